@@ -1,0 +1,88 @@
+// The base of every component: lifecycle calls, the enabled flag, timed sequences and named
+// delayed calls hosted on it. The world calls the virtuals in the order of the frame loop.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Handle.h"
+#include "engine/Sequence.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Behaviour : public Object {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other);
+    Behaviour& operator=(const Behaviour&) = delete;
+    ~Behaviour() override = default;
+
+    // Lifecycle, called by the world; see docs/ENGINE.md for the order.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationQuit() {}
+
+    [[nodiscard]] SceneObject* gameObject() const { return owner; }
+    [[nodiscard]] Transform* transform() const;
+    [[nodiscard]] bool IsEnabled() const { return enabled; }
+    /// Calls OnEnable / OnDisable synchronously when the effective state changes.
+    void SetEnabled(bool value);
+    /// Enabled, on an object active in the hierarchy, and not being destroyed.
+    [[nodiscard]] bool IsActiveAndEnabled() const;
+    [[nodiscard]] bool CompareTag(std::string_view tag) const;
+    template <class T>
+    [[nodiscard]] T* GetComponent() const;
+
+    /// Starts `sequence` hosted here; it runs at once up to its first wait. Refused (with a
+    /// warning) when this object is hidden.
+    SequenceId StartSequence(Sequence sequence, std::string_view name = {});
+    /// Registers a sequence factory so that it can be started and stopped by name.
+    void RegisterSequence(std::string name, std::function<Sequence()> factory);
+    SequenceId StartSequence(std::string_view name);
+    void StopSequence(SequenceId id);
+    void StopSequence(std::string_view name);
+    void StopAllSequences();
+    [[nodiscard]] bool IsSequenceRunning(SequenceId id) const;
+
+    /// Runs `call` once after `delay` game seconds. Named so it can be cancelled or queried.
+    void Invoke(std::string_view name, double delay, std::function<void()> call);
+    /// Runs `call` after `delay`, then every `rate` game seconds (at most once per frame).
+    void InvokeRepeating(std::string_view name, double delay, double rate, std::function<void()> call);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    [[nodiscard]] bool IsInvoking(std::string_view name) const;
+    [[nodiscard]] bool IsInvoking() const;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* owner = nullptr;
+    bool enabled = true;
+    // Lifecycle bookkeeping, kept by the world.
+    bool awoken = false;
+    bool started = false;
+    bool live = false;  // OnEnable has been called and OnDisable not since
+    bool startQueued = false;
+    bool destroyPending = false;
+    std::function<std::unique_ptr<Behaviour>(const Behaviour&)> cloner;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/Handle.h"
+
+#include <cassert>
+#include <vector>
+
+namespace engine {
+
+namespace {
+struct Slot {
+    Object* target = nullptr;
+    uint32_t generation = 1;
+};
+
+// Slot 0 is never used, so id 0 means none.
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);
+    return slots;
+}
+std::vector<uint32_t>& FreeSlots() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+thread_local uint64_t tNextId = 0;
+thread_local const std::unordered_map<uint64_t, uint64_t>* tRemap = nullptr;
+
+uint32_t IndexOf(uint64_t id) { return static_cast<uint32_t>(id & 0xffffffffu); }
+uint32_t GenerationOf(uint64_t id) { return static_cast<uint32_t>(id >> 32); }
+
+uint64_t Allocate() {
+    auto& slots = Slots();
+    uint32_t index;
+    if (!FreeSlots().empty()) {
+        index = FreeSlots().back();
+        FreeSlots().pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    return (static_cast<uint64_t>(slots[index].generation) << 32) | index;
+}
+}  // namespace
+
+namespace registry {
+Object* Lookup(uint64_t id) {
+    auto& slots = Slots();
+    uint32_t index = IndexOf(id);
+    if (index == 0 || index >= slots.size()) return nullptr;
+    const Slot& s = slots[index];
+    return s.generation == GenerationOf(id) ? s.target : nullptr;
+}
+uint64_t Reserve() { return Allocate(); }
+void UseReservedIdForNextObject(uint64_t id) { tNextId = id; }
+void SetRemap(const std::unordered_map<uint64_t, uint64_t>* map) { tRemap = map; }
+uint64_t Remap(uint64_t id) {
+    if (tRemap == nullptr || id == 0) return id;
+    auto it = tRemap->find(id);
+    return it == tRemap->end() ? id : it->second;
+}
+}  // namespace registry
+
+static uint64_t Bind(Object* self) {
+    uint64_t id = tNextId != 0 ? tNextId : Allocate();
+    tNextId = 0;
+    Slots()[IndexOf(id)].target = self;
+    return id;
+}
+
+Object::Object() : id(Bind(this)) {}
+Object::Object(const Object&) : id(Bind(this)) {}
+
+Object::~Object() {
+    auto& slots = Slots();
+    Slot& s = slots[IndexOf(id)];
+    assert(s.target == this);
+    s.target = nullptr;
+    ++s.generation;
+    FreeSlots().push_back(IndexOf(id));
+}
+
+}  // namespace engine

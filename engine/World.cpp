@@ -1,0 +1,617 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+World* gCurrent = nullptr;
+
+void CollectSubtree(SceneObject* root, std::vector<SceneObject*>& out) {
+    out.push_back(root);
+    for (Transform* c : root->transform().Children()) CollectSubtree(c->gameObject(), out);
+}
+}  // namespace
+
+World::World(WorldOptions options) : rng(options.seed) {
+    previous = gCurrent;
+    gCurrent = this;
+    if (options.fps > 0.0) clock.frameStepTicks = std::max<int64_t>(1, Clock::ToTicks(1.0 / options.fps));
+    clock.smoothDelta = static_cast<float>(Clock::ToSeconds(clock.frameStepTicks));
+    store = std::make_unique<KeyValueStore>(options.storePath);
+    store->Load();
+}
+
+World::~World() {
+    // Tear down without lifecycle calls: the process or test is ending.
+    for (auto& s : sequences)
+        if (s.co) s.co.destroy();
+    sequences.clear();
+    delayedCalls.clear();
+    behaviours.clear();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) it->reset();
+    objects.clear();
+    systems.clear();
+    gCurrent = previous;
+}
+
+World& World::Current() {
+    assert(gCurrent != nullptr && "no engine::World is current");
+    return *gCurrent;
+}
+World* World::TryCurrent() { return gCurrent; }
+PlatformState& Platform() { return World::Current().platform; }
+
+// ---------------------------------------------------------------- objects
+
+void World::Register(SceneObject* o) {
+    o->creationOrder = nextCreationOrder++;
+    o->sceneIndex = activeScene;
+    if (batchDepth > 0) {
+        o->inBuildBatch = true;
+        batch.push_back(o);
+    }
+}
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    objects.push_back(std::make_unique<SceneObject>(std::move(name)));
+    SceneObject* o = objects.back().get();
+    Register(o);
+    if (parent != nullptr) {
+        o->isTemplate = parent->isTemplate;
+        o->xform.parent = &parent->xform;
+        parent->xform.children.push_back(&o->xform);
+        o->hierarchyActive = parent->hierarchyActive && o->selfActive;
+    }
+    if (o->isTemplate) o->hierarchyActive = false;
+    return o;
+}
+
+SceneObject* World::CreateTemplate(std::string name) {
+    objects.push_back(std::make_unique<SceneObject>(std::move(name)));
+    SceneObject* o = objects.back().get();
+    Register(o);
+    o->isTemplate = true;
+    o->hierarchyActive = false;
+    o->inBuildBatch = false;
+    return o;
+}
+
+SceneObject* World::Instantiate(const SceneObject* original, Transform* parent) {
+    if (original == nullptr) {
+        Log::Error("engine", "Instantiate of a missing original");
+        return nullptr;
+    }
+    std::vector<SceneObject*> source;
+    CollectSubtree(const_cast<SceneObject*>(original), source);
+
+    std::unordered_map<uint64_t, uint64_t> remap;
+    for (SceneObject* s : source) {
+        remap[s->Id()] = registry::Reserve();
+        for (auto& c : s->components) remap[c->Id()] = registry::Reserve();
+    }
+
+    BeginBatch();
+    std::unordered_map<const SceneObject*, SceneObject*> cloneOf;
+    for (SceneObject* s : source) {
+        registry::UseReservedIdForNextObject(remap[s->Id()]);
+        objects.push_back(std::make_unique<SceneObject>(s->name));
+        SceneObject* o = objects.back().get();
+        Register(o);
+        o->tag = s->tag;
+        o->layer = s->layer;
+        o->selfActive = s->selfActive;
+        o->xform.localPosition = s->xform.localPosition;
+        o->xform.localRotation = s->xform.localRotation;
+        o->xform.localScale = s->xform.localScale;
+        Transform* p = (s == original) ? parent : &cloneOf[s->xform.parent->owner]->xform;
+        if (p != nullptr) {
+            o->xform.parent = p;
+            p->children.push_back(&o->xform);
+        }
+        o->isTemplate = (p != nullptr) && p->owner->isTemplate;
+        bool parentActive = p == nullptr || p->owner->hierarchyActive;
+        o->hierarchyActive = !o->isTemplate && parentActive && o->selfActive;
+        cloneOf[s] = o;
+    }
+    registry::SetRemap(&remap);
+    for (SceneObject* s : source) {
+        for (auto& c : s->components) {
+            if (c->destroyPending) continue;
+            registry::UseReservedIdForNextObject(remap[c->Id()]);
+            std::unique_ptr<Behaviour> copy = c->cloner(*c);
+            copy->cloner = c->cloner;
+            cloneOf[s]->Attach(std::move(copy));
+        }
+    }
+    registry::SetRemap(nullptr);
+    EndBatch();
+    return cloneOf[original];
+}
+
+SceneObject* World::Instantiate(const SceneObject* original, Vec3 position, Quat rotation,
+                                Transform* parent) {
+    if (original == nullptr) return Instantiate(original, parent);
+    // Place the clone before its lifecycle runs, so Awake sees the final pose.
+    BeginBatch();
+    SceneObject* o = Instantiate(original, parent);
+    o->xform.SetPosition(position);
+    o->xform.SetRotation(rotation);
+    EndBatch();
+    return o;
+}
+
+void World::Destroy(SceneObject* object, double delay) {
+    if (object == nullptr) return;
+    if (delay > 0.0) {
+        Handle<SceneObject> h(object);
+        AddDelayedCall(0, "", delay, 0.0, [this, h] {
+            if (SceneObject* o = h.Get()) Destroy(o, 0.0);
+        });
+        return;
+    }
+    if (object->destroyPending) return;
+    std::vector<SceneObject*> sub;
+    CollectSubtree(object, sub);
+    for (SceneObject* s : sub) {
+        s->destroyPending = true;
+        for (auto& c : s->components) c->destroyPending = true;
+    }
+    destroyQueue.push_back(object->Id());
+}
+
+void World::Destroy(Behaviour* component, double delay) {
+    if (component == nullptr) return;
+    if (delay > 0.0) {
+        Handle<Behaviour> h(component);
+        AddDelayedCall(0, "", delay, 0.0, [this, h] {
+            if (Behaviour* b = h.Get()) Destroy(b, 0.0);
+        });
+        return;
+    }
+    if (component->destroyPending) return;
+    component->destroyPending = true;
+    destroyQueue.push_back(component->Id());
+}
+
+void World::KeepAcrossLoads(SceneObject* object) {
+    if (object == nullptr) return;
+    object->xform.Root()->owner->keepAcrossLoads = true;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects)
+        if (o && o->activeInHierarchy() && !o->destroyPending && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects)
+        if (o && o->activeInHierarchy() && !o->destroyPending && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+SceneObject* World::Find(std::string_view name) const {
+    for (const auto& o : objects)
+        if (o && o->activeInHierarchy() && !o->destroyPending && o->name == name) return o.get();
+    return nullptr;
+}
+
+size_t World::ObjectCount() const {
+    return static_cast<size_t>(std::count_if(objects.begin(), objects.end(),
+                                             [](const auto& o) { return o && !o->destroyPending; }));
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::BeginBatch() { ++batchDepth; }
+
+void World::EndBatch() {
+    if (--batchDepth > 0) return;
+    std::vector<SceneObject*> objs;
+    objs.swap(batch);
+    for (SceneObject* o : objs) o->inBuildBatch = false;
+    std::vector<SceneObject*> live;
+    for (SceneObject* o : objs)
+        if (o->hierarchyActive && !o->destroyPending) live.push_back(o);
+    AwakeAndEnable(live);
+}
+
+// Every created call of `objs` (in order), then every enabled call.
+void World::AwakeAndEnable(const std::vector<SceneObject*>& objs) {
+    for (SceneObject* o : objs) {
+        for (size_t i = 0; i < o->components.size(); ++i) {
+            Behaviour* b = o->components[i].get();
+            if (!o->hierarchyActive || o->destroyPending) break;
+            if (b->awoken || b->destroyPending) continue;
+            b->awoken = true;
+            b->Awake();
+        }
+    }
+    for (SceneObject* o : objs) {
+        for (size_t i = 0; i < o->components.size(); ++i) {
+            if (!o->hierarchyActive || o->destroyPending) break;
+            EnableComponent(o->components[i].get());
+        }
+    }
+}
+
+void World::EnableComponent(Behaviour* b) {
+    SceneObject* o = b->owner;
+    if (b->live || !b->enabled || b->destroyPending || !o->hierarchyActive || o->inBuildBatch) return;
+    if (!b->awoken) {
+        b->awoken = true;
+        b->Awake();
+        if (!b->enabled || b->destroyPending || !o->hierarchyActive) return;
+    }
+    b->live = true;
+    if (!b->started && !b->startQueued) {
+        b->startQueued = true;
+        startQueue.push_back(b->Id());
+    }
+    b->OnEnable();
+}
+
+void World::DisableComponent(Behaviour* b) {
+    if (!b->live) return;
+    b->live = false;
+    b->OnDisable();
+}
+
+void World::Activate(SceneObject* root) {
+    std::vector<SceneObject*> sub;
+    // Mark the newly active part of the subtree first, then run the calls.
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->selfActive || o->hierarchyActive || o->isTemplate) continue;
+        o->hierarchyActive = true;
+        sub.push_back(o);
+        auto& ch = o->xform.children;
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner);
+    }
+    std::vector<SceneObject*> ready;
+    for (SceneObject* o : sub)
+        if (!o->inBuildBatch) ready.push_back(o);
+    AwakeAndEnable(ready);
+}
+
+void World::Deactivate(SceneObject* root) {
+    std::vector<SceneObject*> sub;
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->hierarchyActive) continue;
+        o->hierarchyActive = false;
+        sub.push_back(o);
+        auto& ch = o->xform.children;
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner);
+    }
+    for (SceneObject* o : sub) StopSequencesOf(o);
+    for (SceneObject* o : sub)
+        for (size_t i = 0; i < o->components.size(); ++i) DisableComponent(o->components[i].get());
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(int buildIndex, std::string name, std::function<void(World&)> builder) {
+    scenes[buildIndex] = {std::move(name), std::move(builder)};
+}
+
+void World::LoadScene(int buildIndex) {
+    if (scenes.find(buildIndex) == scenes.end()) {
+        Log::Error("scene", "no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    pendingScene = buildIndex;
+}
+
+std::string World::ActiveSceneName() const {
+    auto it = scenes.find(activeScene);
+    return it == scenes.end() ? std::string() : it->second.name;
+}
+
+void World::LoadSceneNow(int buildIndex) {
+    auto it = scenes.find(buildIndex);
+    if (it == scenes.end()) {
+        Log::Error("scene", "no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    // Single mode: everything not kept goes, with its calls, before the new scene is built.
+    for (auto& o : objects)
+        if (o && !o->xform.parent && !o->keepAcrossLoads) Destroy(o.get());
+    FlushDestroys();
+    activeScene = buildIndex;
+    BeginBatch();
+    it->second.build(*this);
+    EndBatch();
+}
+
+// ---------------------------------------------------------------- the frame loop
+
+void World::Step() {
+    Clock& c = clock;
+    if (c.frameCount > 0) {
+        c.deltaGameTicks = std::llround(static_cast<double>(c.frameStepTicks) * c.timeScale);
+        c.gameTicks += c.deltaGameTicks;
+        c.realTicks += c.frameStepTicks;
+        c.accumulator += c.deltaGameTicks;
+    } else {
+        c.deltaGameTicks = std::llround(static_cast<double>(c.frameStepTicks) * c.timeScale);
+    }
+    ++c.frameCount;
+    float dt = static_cast<float>(Clock::ToSeconds(c.deltaGameTicks));
+    c.smoothDelta += (dt - c.smoothDelta) * 0.2f;
+
+    RunStarts();                                         // 1. first-frame calls
+    for (auto& s : systems) s->SampleInput();            // 2. input
+    RunFixedSteps();                                     // 3. physics
+    RunUpdates(&Behaviour::Update);                      // 4. per-frame calls
+    ResumeSequences(false);                              // 5. sequences
+    RunDelayedCalls();                                   // 6. delayed calls
+    for (auto& s : systems) s->AdvanceTweens(dt);        // 7. tweens
+    RunUpdates(&Behaviour::LateUpdate);                  // 8. late per-frame calls
+    EndFrame();                                          // 9. destroys, then a scene load
+}
+
+void World::RunFor(double seconds) {
+    int64_t end = clock.realTicks + Clock::ToTicks(seconds);
+    while (clock.realTicks < end) Step();
+}
+
+void World::RunStarts() {
+    std::vector<uint64_t> queue;
+    queue.swap(startQueue);
+    for (uint64_t id : queue) {
+        auto* b = static_cast<Behaviour*>(registry::Lookup(id));
+        if (b == nullptr) continue;
+        b->startQueued = false;
+        if (b->started || !b->IsActiveAndEnabled()) continue;
+        b->started = true;
+        b->Start();
+    }
+}
+
+void World::RunFixedSteps() {
+    Clock& c = clock;
+    while (c.accumulator >= Clock::kFixedStepTicks) {
+        c.accumulator -= Clock::kFixedStepTicks;
+        c.fixedGameTicks += Clock::kFixedStepTicks;
+        ++c.fixedStepCount;
+        c.inFixedStep = true;
+        RunUpdates(&Behaviour::FixedUpdate);
+        for (auto& s : systems) s->PhysicsStep(static_cast<float>(Clock::ToSeconds(Clock::kFixedStepTicks)));
+        c.inFixedStep = false;
+        ResumeSequences(true);
+    }
+}
+
+void World::RunUpdates(void (Behaviour::*call)()) {
+    // New components join the next pass; removed ones are compacted at the end of the frame.
+    size_t count = behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours[i];
+        if (b == nullptr || !b->started || !b->IsActiveAndEnabled()) continue;
+        (b->*call)();
+    }
+}
+
+void World::RaisePause(bool paused) {
+    size_t count = behaviours.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Behaviour* b = behaviours[i]; b && b->IsActiveAndEnabled()) b->OnApplicationPause(paused);
+    if (paused) store->Save();
+}
+
+void World::RaiseFocus(bool focused) {
+    size_t count = behaviours.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Behaviour* b = behaviours[i]; b && b->IsActiveAndEnabled()) b->OnApplicationFocus(focused);
+    if (!focused) store->Save();
+}
+
+void World::RaiseQuit() {
+    size_t count = behaviours.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Behaviour* b = behaviours[i]; b && b->IsActiveAndEnabled()) b->OnApplicationQuit();
+    store->Save();
+}
+
+void World::EndFrame() {
+    FlushDestroys();
+    if (pendingScene >= 0) {
+        int index = pendingScene;
+        pendingScene = -1;
+        LoadSceneNow(index);
+    }
+    store->Tick(Clock::ToSeconds(clock.realTicks));
+}
+
+void World::FlushDestroys() {
+    // Destroys queued by OnDisable / OnDestroy calls are handled in the same flush.
+    while (!destroyQueue.empty()) {
+        std::vector<uint64_t> queue;
+        queue.swap(destroyQueue);
+        for (uint64_t id : queue) {
+            Object* target = registry::Lookup(id);
+            if (target == nullptr) continue;
+            if (auto* o = dynamic_cast<SceneObject*>(target)) DestroyNow(o);
+            else if (auto* b = dynamic_cast<Behaviour*>(target)) DestroyComponentNow(b);
+        }
+    }
+    std::erase(behaviours, nullptr);
+    std::erase_if(objects, [](const auto& o) { return o == nullptr; });
+}
+
+void World::DestroyComponentNow(Behaviour* b) {
+    SceneObject* o = b->owner;
+    DisableComponent(b);
+    if (b->awoken) b->OnDestroy();
+    namedSequences.erase(b->Id());
+    for (size_t i = 0; i < sequences.size(); ++i)
+        if (sequences[i].hostId == b->Id()) StopSequence(i);
+    for (auto& d : delayedCalls)
+        if (d.ownerId == b->Id()) d.done = true;
+    std::replace(behaviours.begin(), behaviours.end(), b, static_cast<Behaviour*>(nullptr));
+    auto& comps = o->components;
+    comps.erase(std::remove_if(comps.begin(), comps.end(), [b](const auto& c) { return c.get() == b; }),
+                comps.end());
+}
+
+void World::DestroyNow(SceneObject* object) {
+    std::vector<SceneObject*> sub;
+    CollectSubtree(object, sub);
+    for (SceneObject* s : sub) {
+        StopSequencesOf(s);
+        for (auto& c : s->components) DisableComponent(c.get());
+    }
+    for (SceneObject* s : sub)
+        for (auto& c : s->components)
+            if (c->awoken) c->OnDestroy();
+    for (SceneObject* s : sub) {
+        for (auto& c : s->components) {
+            namedSequences.erase(c->Id());
+            for (auto& d : delayedCalls)
+                if (d.ownerId == c->Id()) d.done = true;
+            std::replace(behaviours.begin(), behaviours.end(), c.get(), static_cast<Behaviour*>(nullptr));
+        }
+        for (auto& sys : systems) sys->OnObjectDestroyed(s);
+    }
+    object->xform.SetParent(nullptr, false);
+    // Children first, so no object outlives its parent's transform.
+    for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
+        SceneObject* s = *it;
+        auto found = std::find_if(objects.begin(), objects.end(), [s](const auto& p) { return p.get() == s; });
+        if (found != objects.end()) found->reset();
+    }
+}
+
+// ---------------------------------------------------------------- sequences
+
+SequenceId World::StartSequence(Behaviour* host, Sequence sequence, std::string_view name) {
+    if (!sequence.IsValid()) return {};
+    if (host == nullptr || !host->owner->hierarchyActive || host->destroyPending) {
+        Log::Warning("sequence", "refused to start '" + std::string(name) + "' on a hidden or destroyed object" +
+                                     (host ? " (" + host->owner->name + ")" : std::string()));
+        return {};
+    }
+    RunningSequence r;
+    r.id = nextSequenceId++;
+    r.hostId = host->Id();
+    r.hostObject = host->owner;
+    r.name = std::string(name);
+    r.co = sequence.Release();
+    sequences.push_back(std::move(r));
+    uint64_t id = sequences.back().id;
+    Resume(sequences.size() - 1);
+    return {id};
+}
+
+void World::Resume(size_t index) {
+    Sequence::CoHandle co = sequences[index].co;
+    uint64_t id = sequences[index].id;
+    co.promise().wait = {};
+    sequences[index].running = true;
+    ++runningSequences;
+    co.resume();
+    --runningSequences;
+    // The vector may have grown while the sequence ran; find the record again.
+    auto it = std::find_if(sequences.begin(), sequences.end(), [id](const auto& s) { return s.id == id; });
+    it->running = false;
+    if (co.done() || it->finished) {
+        co.destroy();
+        it->co = nullptr;
+        it->finished = true;
+    }
+}
+
+void World::StopSequence(size_t index) {
+    RunningSequence& s = sequences[index];
+    if (s.finished) return;
+    s.finished = true;
+    // A sequence that stops itself (or an outer one) is destroyed once it suspends.
+    if (!s.running && s.co) {
+        s.co.destroy();
+        s.co = nullptr;
+    }
+}
+
+void World::StopSequencesOf(const SceneObject* object) {
+    for (size_t i = 0; i < sequences.size(); ++i)
+        if (sequences[i].hostObject == object) StopSequence(i);
+}
+
+void World::ResumeSequences(bool fixedStepOnly) {
+    size_t count = sequences.size();
+    for (size_t i = 0; i < count; ++i) {
+        RunningSequence& s = sequences[i];
+        if (s.finished || s.running || !s.co) continue;
+        const WaitState& w = s.co.promise().wait;
+        bool ready = false;
+        switch (w.kind) {
+            case WaitKind::None: ready = !fixedStepOnly; break;
+            case WaitKind::GameTicks: ready = !fixedStepOnly && clock.gameTicks >= w.dueTick; break;
+            case WaitKind::RealTicks: ready = !fixedStepOnly && clock.realTicks >= w.dueTick; break;
+            case WaitKind::NextFrame: ready = !fixedStepOnly && clock.frameCount > w.frameMarker; break;
+            case WaitKind::FixedStep: ready = fixedStepOnly && clock.fixedStepCount > w.frameMarker; break;
+            case WaitKind::Until: ready = !fixedStepOnly && w.condition && w.condition(); break;
+        }
+        if (ready) Resume(i);
+    }
+    if (!fixedStepOnly && runningSequences == 0)
+        std::erase_if(sequences, [](const RunningSequence& s) { return s.finished && !s.running; });
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::AddDelayedCall(uint64_t ownerId, std::string_view name, double delay, double rate,
+                           std::function<void()> call) {
+    DelayedCall d;
+    d.ownerId = ownerId;
+    d.name = std::string(name);
+    d.due = clock.gameTicks + std::max<int64_t>(0, Clock::ToTicks(delay));
+    d.rate = rate > 0.0 ? std::max<int64_t>(1, Clock::ToTicks(rate)) : 0;
+    d.order = nextCallOrder++;
+    d.call = std::move(call);
+    delayedCalls.push_back(std::move(d));
+}
+
+void World::RunDelayedCalls() {
+    std::vector<std::pair<std::pair<int64_t, uint64_t>, uint64_t>> due;  // ((due, order), order)
+    for (const auto& d : delayedCalls)
+        if (!d.done && d.due <= clock.gameTicks) due.push_back({{d.due, d.order}, d.order});
+    std::sort(due.begin(), due.end());
+    for (const auto& entry : due) {
+        uint64_t order = entry.second;
+        auto find = [&] {
+            return std::find_if(delayedCalls.begin(), delayedCalls.end(),
+                                [order](const DelayedCall& d) { return d.order == order; });
+        };
+        auto it = find();
+        if (it == delayedCalls.end() || it->done) continue;
+        if (it->ownerId != 0) {
+            auto* owner = static_cast<Behaviour*>(registry::Lookup(it->ownerId));
+            if (owner == nullptr || owner->destroyPending) {
+                it->done = true;
+                continue;
+            }
+        }
+        std::function<void()> call = std::move(it->call);
+        if (it->rate == 0) it->done = true;
+        call();
+        it = find();  // the list may have grown during the call
+        if (it == delayedCalls.end() || it->done) continue;
+        it->call = std::move(call);
+        it->due += it->rate;
+        if (it->due <= clock.gameTicks) it->due = clock.gameTicks + it->rate;  // no catch-up
+    }
+    std::erase_if(delayedCalls, [](const DelayedCall& d) { return d.done; });
+}
+
+}  // namespace engine
