@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "engine/Log.h"
@@ -197,10 +198,12 @@ ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string&
     return n < 0 ? ReadResult::Failed : ReadResult::Ok;
 }
 
-// Creates or truncates `file` and writes `data` through to the disk. There is no user-space
-// buffer, so fsync is the flush.
+// Writes `data` to a new `file` and through to the disk. There is no user-space buffer, so
+// fsync is the flush. A stale file (or a link planted) at that name is replaced, never
+// written through.
 bool WriteSynced(const std::string& file, std::string_view data, std::string& why) {
-    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    unlink(file.c_str());
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = ErrnoText("open ", file);
         return false;
@@ -221,26 +224,16 @@ bool WriteSynced(const std::string& file, std::string_view data, std::string& wh
 }
 
 std::string ParentDir(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    return dir.empty() ? "." : dir;
 }
 
 bool MakeDirs(const std::string& dir, std::string& why) {
-    for (size_t i = 1; i <= dir.size(); ++i) {
-        if (i < dir.size() && dir[i] != '/') continue;
-        std::string part = dir.substr(0, i);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-            why = ErrnoText("mkdir ", part);
-            return false;
-        }
-    }
-    struct stat st {};
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        why = dir + " is not a directory";
-        return false;
-    }
-    return true;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && std::filesystem::is_directory(dir, ec)) return true;
+    why = "cannot create directory " + dir + (ec ? ": " + ec.message() : "");
+    return false;
 }
 
 bool SyncDir(const std::string& dir, std::string& why) {
@@ -317,8 +310,8 @@ bool KeyValueStore::Load() {
         Log::Error(kTag, "[" + path + "] damaged, kept as " + keptAs + " (" + why + ")");
     } else {
         damagedInPlace = true;
-        Log::Error(kTag, "[" + path + "] damaged (" + why + ") and left in place, saving is off (" +
-                             asideWhy + ")");
+        Log::Error(kTag, "[" + path + "] damaged (" + why + ") and could not be moved aside (" +
+                             asideWhy + "); saves wait until it can be");
     }
     return false;
 }

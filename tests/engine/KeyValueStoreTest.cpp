@@ -4,14 +4,13 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
-#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -75,7 +74,7 @@ const std::vector<uint32_t> kFloatBits = {
     0x00000000u, 0x80000000u,  // +0, -0
     0x7f800000u, 0xff800000u,  // +inf, -inf
     0x7fc00000u, 0xffc00000u,  // quiet NaNs
-    0x7fc12345u, 0x7f800001u, 0xffbfffffu,  // NaN payloads, signalling NaNs
+    0x7fc12345u, 0x7f800001u, 0xffbfffffu,  // payloads, signalling
     0x00000001u, 0x007fffffu, 0x807fffffu,  // denormals
     0x00800000u, 0x7f7fffffu, 0x3eaaaaabu, 0xbf800000u,
 };
@@ -97,7 +96,8 @@ protected:
     std::string Path() const { return file.string(); }
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -415,20 +415,43 @@ TEST_F(KeyValueStoreDisk, RepeatedDamagePicksNextFreeName) {
     EXPECT_FALSE(fs::exists(file));
 }
 
+TEST_F(KeyValueStoreDisk, DamagedFileThatCannotBeMovedIsNeverReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions";
+    WriteBytes(file, "damaged");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    LogCapture log;
+    KeyValueStore s(Path());
+    EXPECT_FALSE(s.Load());
+    EXPECT_TRUE(HasStoreError(log, "could not be moved aside"));
+    s.SetInt("coins", 1);
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(ReadBytes(file), "damaged");
+
+    // Once the directory is writable again the damaged copy moves aside before the save.
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(ReadBytes(Path() + ".damaged-1"), "damaged");
+    KeyValueStore in(Path());
+    EXPECT_TRUE(in.Load());
+    EXPECT_EQ(in.GetInt("coins"), 1);
+}
+
 // A failed save keeps the old file byte for byte, leaves no temporary file and stays dirty.
 class KeyValueStoreSaveFailure : public KeyValueStoreDisk {
 protected:
     void ExpectFailedSave(const fs::path& target, const std::string& oldBytes) {
         LogCapture log;
         KeyValueStore s(target.string());
-        if (!oldBytes.empty()) ASSERT_TRUE(s.Load());
+        ASSERT_TRUE(s.Load());
         s.SetString("name", "changed");
         EXPECT_FALSE(s.Save());
         EXPECT_TRUE(HasStoreError(log, "save failed"));
         EXPECT_TRUE(s.IsDirty());
         EXPECT_EQ(s.SaveCount(), 0);
         EXPECT_EQ(s.GetString("name"), "changed");
-        if (!oldBytes.empty()) EXPECT_EQ(ReadBytes(target), oldBytes);
+        if (!oldBytes.empty()) {
+            EXPECT_EQ(ReadBytes(target), oldBytes);
+        }
         EXPECT_FALSE(fs::is_regular_file(target.string() + ".tmp"));
     }
 };
@@ -537,8 +560,9 @@ TEST_F(KeyValueStoreDisk, FailingAutosaveRetriesOncePerSecond) {
     s.Tick(1.0);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     s.Tick(1.5);
-    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(450))
+    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(450)) {
         EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    }
     s.Tick(2.0);
     EXPECT_GE(log.Count(LogLevel::Error), 2u);
     EXPECT_TRUE(s.IsDirty());
