@@ -1,0 +1,18 @@
+#include "content/BootSceneLoader.h"
+
+#include "engine/Log.h"
+#include "park/SplashManager.h"
+
+void BootSceneLoader::Start() {
+    Invoke("LoadSceneRaiseEvent12", 1.0, [this] { LoadSceneRaiseEvent12(); });
+}
+
+void BootSceneLoader::LoadSceneRaiseEvent12() {
+    if (requested) return;
+    requested = true;
+    if (SplashManager* splash = Singleton<SplashManager>::GetInstance()) {
+        splash->LoadNextScene();
+    } else {
+        engine::Log::Error("boot", "no splash component in the boot scene; the game scene cannot load");
+    }
+}

@@ -1,0 +1,12 @@
+#include "content/Scenes.h"
+
+#include "engine/World.h"
+
+namespace content {
+
+void RegisterScenes(engine::World& world) {
+    world.RegisterScene(kBootScene, "Splash", BuildBootScene);
+    world.RegisterScene(kParkScene, "Park", BuildParkScene);
+}
+
+}  // namespace content
