@@ -1,0 +1,246 @@
+#include "engine/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+namespace {
+
+const char* KindName(AnimatorCallKind kind) {
+    switch (kind) {
+        case AnimatorCallKind::SetInteger: return "SetInteger";
+        case AnimatorCallKind::SetFloat: return "SetFloat";
+        case AnimatorCallKind::SetBool: return "SetBool";
+        case AnimatorCallKind::SetTrigger: return "SetTrigger";
+        case AnimatorCallKind::ResetTrigger: return "ResetTrigger";
+        case AnimatorCallKind::SetLayerWeight: return "SetLayerWeight";
+        case AnimatorCallKind::Play: return "Play";
+        case AnimatorCallKind::Rebind: return "Rebind";
+    }
+    return "?";
+}
+
+const char* TypeName(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Float: return "float";
+        case AnimatorParameterType::Int: return "int";
+        case AnimatorParameterType::Bool: return "bool";
+        case AnimatorParameterType::Trigger: return "trigger";
+    }
+    return "?";
+}
+
+// Shortest form that reads back the same: integers without a fraction, others as %g.
+std::string FormatNumber(double v) {
+    char buffer[32];
+    if (v == std::floor(v) && std::fabs(v) < 1e15) std::snprintf(buffer, sizeof buffer, "%.0f", v);
+    else std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+
+const std::string kNoState;
+
+}  // namespace
+
+std::string Describe(const AnimatorCall& call) {
+    std::string out = KindName(call.kind);
+    switch (call.kind) {
+        case AnimatorCallKind::SetInteger:
+        case AnimatorCallKind::SetFloat:
+        case AnimatorCallKind::SetBool: return out + " " + call.name + " " + FormatNumber(call.value);
+        case AnimatorCallKind::SetTrigger:
+        case AnimatorCallKind::ResetTrigger: return out + " " + call.name;
+        case AnimatorCallKind::SetLayerWeight:
+            return out + " layer " + std::to_string(call.layer) + " " + FormatNumber(call.value);
+        case AnimatorCallKind::Play: return out + " " + call.name + " layer " + std::to_string(call.layer);
+        case AnimatorCallKind::Rebind: return out;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- parameters
+
+const Animator::Parameter* Animator::Find(std::string_view name) const {
+    for (const Parameter& p : parameters)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+Animator::Parameter* Animator::Find(std::string_view name) {
+    return const_cast<Parameter*>(std::as_const(*this).Find(name));
+}
+
+void Animator::Declare(std::string_view name, AnimatorParameterType type, double defaultValue) {
+    Parameter* p = Find(name);
+    if (p == nullptr) {
+        parameters.push_back({std::string(name), type, defaultValue, defaultValue, true});
+        return;
+    }
+    *p = {p->name, type, defaultValue, defaultValue, true};
+}
+
+void Animator::DeclareInteger(std::string_view name, int defaultValue) {
+    Declare(name, AnimatorParameterType::Int, defaultValue);
+}
+void Animator::DeclareFloat(std::string_view name, float defaultValue) {
+    Declare(name, AnimatorParameterType::Float, defaultValue);
+}
+void Animator::DeclareBool(std::string_view name, bool defaultValue) {
+    Declare(name, AnimatorParameterType::Bool, defaultValue ? 1.0 : 0.0);
+}
+void Animator::DeclareTrigger(std::string_view name) { Declare(name, AnimatorParameterType::Trigger, 0.0); }
+
+Animator::Parameter* Animator::Writable(std::string_view name, AnimatorParameterType type) {
+    Parameter* p = Find(name);
+    if (p == nullptr) {
+        parameters.push_back({std::string(name), type, 0.0, 0.0, false});
+        return &parameters.back();
+    }
+    if (p->type == type) return p;
+    if (std::find(warnedNames.begin(), warnedNames.end(), name) == warnedNames.end()) {
+        warnedNames.emplace_back(name);
+        Log::Warning("animator", "parameter '" + std::string(name) + "' on " +
+                                     (gameObject() ? gameObject()->name : std::string("?")) + " is a " +
+                                     TypeName(p->type) + ", not a " + TypeName(type) + "; write ignored");
+    }
+    return nullptr;
+}
+
+double Animator::Read(std::string_view name, AnimatorParameterType type) const {
+    const Parameter* p = Find(name);
+    return (p != nullptr && p->type == type) ? p->value : 0.0;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    Record(AnimatorCallKind::SetInteger, name, value, 0);
+    if (Parameter* p = Writable(name, AnimatorParameterType::Int)) p->value = value;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    Record(AnimatorCallKind::SetFloat, name, value, 0);
+    if (Parameter* p = Writable(name, AnimatorParameterType::Float)) p->value = value;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    Record(AnimatorCallKind::SetBool, name, value ? 1.0 : 0.0, 0);
+    if (Parameter* p = Writable(name, AnimatorParameterType::Bool)) p->value = value ? 1.0 : 0.0;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    Record(AnimatorCallKind::SetTrigger, name, 1.0, 0);
+    if (Parameter* p = Writable(name, AnimatorParameterType::Trigger)) p->value = 1.0;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    Record(AnimatorCallKind::ResetTrigger, name, 0.0, 0);
+    if (Parameter* p = Writable(name, AnimatorParameterType::Trigger)) p->value = 0.0;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    return static_cast<int>(Read(name, AnimatorParameterType::Int));
+}
+float Animator::GetFloat(std::string_view name) const {
+    return static_cast<float>(Read(name, AnimatorParameterType::Float));
+}
+bool Animator::GetBool(std::string_view name) const { return Read(name, AnimatorParameterType::Bool) != 0.0; }
+bool Animator::IsTriggerSet(std::string_view name) const {
+    return Read(name, AnimatorParameterType::Trigger) != 0.0;
+}
+
+bool Animator::ConsumeTrigger(std::string_view name) {
+    Parameter* p = Find(name);
+    if (p == nullptr || p->type != AnimatorParameterType::Trigger || p->value == 0.0) return false;
+    p->value = 0.0;
+    return true;
+}
+
+bool Animator::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
+
+// ---------------------------------------------------------------- layers
+
+void Animator::SyncLayers() const {
+    size_t had = layerStates.size();
+    layerStates.resize(layers.size());
+    for (size_t i = had; i < layers.size(); ++i)
+        layerStates[i] = {Clamp01(layers[i].defaultWeight), layers[i].defaultState};
+}
+
+Animator::LayerState* Animator::Layer(int index, std::string_view caller) {
+    SyncLayers();
+    if (index >= 0 && static_cast<size_t>(index) < layerStates.size()) return &layerStates[static_cast<size_t>(index)];
+    Log::Warning("animator", std::string(caller) + ": " + (gameObject() ? gameObject()->name : std::string("?")) +
+                                 " has no layer " + std::to_string(index));
+    return nullptr;
+}
+
+void Animator::SetLayerWeight(int index, float weight) {
+    Record(AnimatorCallKind::SetLayerWeight, {}, weight, index);
+    if (std::isnan(weight)) {
+        Log::Warning("animator", "SetLayerWeight: NaN weight ignored");
+        return;
+    }
+    if (LayerState* l = Layer(index, "SetLayerWeight")) l->weight = Clamp01(weight);
+}
+
+float Animator::GetLayerWeight(int index) const {
+    SyncLayers();
+    if (index < 0 || static_cast<size_t>(index) >= layerStates.size()) return 0.0f;
+    return layerStates[static_cast<size_t>(index)].weight;
+}
+
+void Animator::Play(std::string_view stateName, int layer) {
+    Record(AnimatorCallKind::Play, stateName, 0.0, layer);
+    if (LayerState* l = Layer(layer, "Play")) l->state.assign(stateName);
+}
+
+const std::string& Animator::CurrentState(int layer) const {
+    SyncLayers();
+    if (layer < 0 || static_cast<size_t>(layer) >= layerStates.size()) return kNoState;
+    return layerStates[static_cast<size_t>(layer)].state;
+}
+
+void Animator::Rebind() {
+    Record(AnimatorCallKind::Rebind, {}, 0.0, 0);
+    std::erase_if(parameters, [](const Parameter& p) { return !p.declared; });
+    for (Parameter& p : parameters) p.value = p.defaultValue;
+    layerStates.clear();
+    SyncLayers();
+}
+
+// ---------------------------------------------------------------- record
+
+void Animator::Record(AnimatorCallKind kind, std::string_view name, double value, int layer) {
+    ++callCount;
+    if (record.size() < kRecordCapacity) {
+        record.push_back({kind, std::string(name), value, layer});
+        return;
+    }
+    // Overwriting in place reuses each slot's string storage, so a full record stops allocating.
+    AnimatorCall& slot = record[recordNext];
+    slot.kind = kind;
+    slot.name.assign(name);
+    slot.value = value;
+    slot.layer = layer;
+    recordNext = (recordNext + 1) % kRecordCapacity;
+}
+
+std::vector<AnimatorCall> Animator::Calls() const {
+    std::vector<AnimatorCall> out;
+    out.reserve(record.size());
+    for (size_t i = 0; i < record.size(); ++i) out.push_back(record[(recordNext + i) % record.size()]);
+    return out;
+}
+
+void Animator::ClearCalls() {
+    record.clear();
+    recordNext = 0;
+    callCount = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/Particles.h"
+
+namespace engine {
+
+void ParticleSystem::Play() {
+    if (playing || !IsActiveAndEnabled()) return;
+    playing = true;
+    hasParticles = true;
+    ++playCount;
+}
+
+void ParticleSystem::Stop() { playing = false; }
+
+void ParticleSystem::Clear() {
+    hasParticles = false;
+    ++clearCount;
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+// Hiding drops the particles out, without counting as a Clear call.
+void ParticleSystem::OnDisable() {
+    playing = false;
+    hasParticles = false;
+}
+
+}  // namespace engine
