@@ -1,6 +1,6 @@
 #include "app/Runner.h"
 
-#include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -12,6 +12,10 @@
 #include "park/GameConstants.h"
 
 namespace {
+
+// An interrupt ends the run at the next frame, so quit is still raised and the store written.
+volatile std::sig_atomic_t gStopRequested = 0;
+void RequestStop(int) { gStopRequested = 1; }
 
 const char* kHelp =
     "parkgame: runs the park game headless with a fixed frame step.\n"
@@ -99,13 +103,19 @@ int RunGame(const RunnerOptions& options, std::ostream& out) {
         const int64_t end = engine::Clock::ToTicks(options.seconds);
         const int64_t statusEvery = engine::Clock::ToTicks(10.0);
         int64_t nextStatus = statusEvery;
-        while (world.clock.realTicks < end) {
+        gStopRequested = 0;
+        auto previousInt = std::signal(SIGINT, RequestStop);
+        auto previousTerm = std::signal(SIGTERM, RequestStop);
+        while (world.clock.realTicks < end && gStopRequested == 0) {
             world.Step();
             if (world.clock.realTicks >= nextStatus) {
                 out << StatusLine(world) << "\n";
                 nextStatus += statusEvery;
             }
         }
+        std::signal(SIGINT, previousInt);
+        std::signal(SIGTERM, previousTerm);
+        if (gStopRequested != 0) out << "parkgame: interrupted\n";
         world.RaiseQuit();
         out << "summary: ran " << FormatTime(engine::Clock::ToSeconds(world.clock.realTicks)) << " s in "
             << world.clock.frameCount << " frames; scene " << world.ActiveSceneIndex() << " ("

@@ -60,7 +60,7 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     operator T*() const { return Get(); }
     bool operator==(const Handle& o) const { return Get() == o.Get(); }
-    bool operator==(const T* p) const { return Get() == p; }
+    bool operator==(T* p) const { return Get() == p; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     [[nodiscard]] uint64_t RawId() const { return id; }
 

@@ -34,6 +34,7 @@ public:
     /// Ease in-out used by blends: 0 at 0, 1/2 at 1/2, 1 at 1, flat at both ends.
     [[nodiscard]] static float Ease(float t);
 
+    /// Picks the live camera, advances the blend and writes the view.
     void LateUpdate() override;
 
 private:

@@ -58,9 +58,11 @@ public:
     /// Position in the enable order (larger is more recent); 0 while not enabled.
     [[nodiscard]] uint64_t EnableOrder() const { return enableOrder; }
 
-    /// Replaces a bad lens or orbit range by defaults.
+    /// Replaces a bad lens or orbit range by defaults (logged).
     void Awake() override;
+    /// Joins the camera system as the most recently enabled camera.
     void OnEnable() override;
+    /// Leaves the camera system.
     void OnDisable() override;
     /// Applies the orbit input.
     void Update() override;
@@ -97,9 +99,11 @@ class CameraSystem : public Subsystem {
 public:
     /// Registers `camera` as the most recently enabled one.
     void AddCamera(VirtualCamera* camera);
+    /// Forgets `camera` (and any destroyed entries).
     void RemoveCamera(VirtualCamera* camera);
     /// Highest priority among active, enabled cameras; ties go to the most recently enabled.
     [[nodiscard]] VirtualCamera* Pick() const;
+    /// A fresh, increasing enable stamp.
     [[nodiscard]] uint64_t NextEnableOrder() { return ++enableCounter; }
 
 private:
