@@ -1,0 +1,73 @@
+// A* over a NavGrid (8-connected, no corner cutting, octile heuristic, binary-heap open list,
+// generation-stamped nodes) followed by line-of-sight smoothing. Buffers are kept between
+// queries, so repeated queries do not allocate; the same grid and query give the same path.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/nav/NavGrid.h"
+
+namespace engine {
+
+/// A path on the ground plane: the start first, then the corners, then the end.
+struct NavPath {
+    std::vector<Vec3> points;
+    /// The target could not be reached; the path ends at the reachable cell closest to it.
+    bool partial = false;
+
+    /// True when no path could be made.
+    [[nodiscard]] bool IsEmpty() const { return points.empty(); }
+    /// Sum of the segment lengths in units (x and z only).
+    [[nodiscard]] float Length() const;
+    /// Empties the path, keeping its storage.
+    void Clear() {
+        points.clear();
+        partial = false;
+    }
+};
+
+class GridPlanner {
+public:
+    /// Plans from `from` to `to` on `grid` (areas must be current) into `out`, reusing its
+    /// storage. A start off the grid or on a blocked cell leaves from the nearest walkable cell.
+    /// False, with `out` empty, when the grid has no walkable cell.
+    bool FindPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out);
+    /// Cells taken from the open list by the last query.
+    [[nodiscard]] size_t LastExpandedCount() const { return expanded; }
+
+private:
+    struct Node {
+        float g = 0.0f;
+        uint32_t parent = 0;
+        uint32_t stamp = 0;  // the query that last touched this node
+        bool closed = false;
+    };
+    // The open list keeps stale entries (a cell reached again more cheaply is pushed again);
+    // they are skipped when popped, which is cheaper than moving entries inside the heap.
+    struct OpenEntry {
+        uint64_t key;  // f bits high, h bits low: both are non-negative, so the bits order as the values
+        uint32_t cell;
+    };
+
+    void Prepare(size_t cellCount);
+    /// Reachable cell nearest to `point` among cells of `areaId` (any walkable cell for kNoArea).
+    [[nodiscard]] int64_t NearestCell(const NavGrid& grid, Vec3 point, int32_t areaId) const;
+    bool Search(const NavGrid& grid, uint32_t start, uint32_t goal);
+    void Smooth(const NavGrid& grid, Vec3 first, Vec3 last, NavPath& out);
+
+    Node& Touch(uint32_t cell);
+    /// Heap order: lower f pops first, then lower h, then the lower cell index.
+    [[nodiscard]] static bool PopsAfter(const OpenEntry& a, const OpenEntry& b) {
+        return a.key > b.key || (a.key == b.key && a.cell > b.cell);
+    }
+    [[nodiscard]] static OpenEntry Entry(float f, float h, uint32_t cell);
+
+    std::vector<Node> nodes;
+    std::vector<OpenEntry> heap;
+    std::vector<uint32_t> cells;  // the found cell path, start first
+    uint32_t query = 0;
+    size_t expanded = 0;
+};
+
+}  // namespace engine

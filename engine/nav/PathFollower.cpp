@@ -1,0 +1,124 @@
+#include "engine/nav/PathFollower.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/nav/Seeker.h"
+
+namespace engine {
+
+namespace {
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Inside the slowdown distance the speed never falls below this share of maxSpeed, so the
+// follower still arrives in finite time.
+constexpr float kMinSlowdownFactor = 0.1f;
+
+float FlatDistance(Vec3 a, Vec3 b) {
+    float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+}  // namespace
+
+bool PathFollower::HasDestination() const {
+    return std::isfinite(destination.x) && std::isfinite(destination.y) && std::isfinite(destination.z);
+}
+
+void PathFollower::Update() {
+    if (!HasDestination()) {
+        path.Clear();
+        pathFound = false;
+        searchedDestination = kNoDestination;
+        lastVelocity = {};
+        Refresh();
+        return;
+    }
+    const bool moved = !std::isfinite(searchedDestination.x) ||
+                       Distance(destination, searchedDestination) > kRepathDistance;
+    const bool due = repathRate > 0.0f && Time::time() - lastSearchTime >= repathRate;
+    if (moved || due) SearchPath();
+    lastVelocity = {};
+    if (canMove && pathFound) Advance(Time::deltaTime());
+    Refresh();
+}
+
+void PathFollower::SearchPath() {
+    searchedDestination = destination;
+    lastSearchTime = Time::time();
+    nextPoint = 1;
+    if (!HasDestination()) {
+        path.Clear();
+        pathFound = false;
+        Refresh();
+        return;
+    }
+    const Vec3 from = transform()->Position();
+    if (Seeker* seeker = GetComponent<Seeker>()) {
+        seeker->StartPath(from, destination);
+        path = seeker->LastResult();
+    } else {
+        NavSystem::Current().FindPath(from, destination, path);
+    }
+    pathFound = !path.IsEmpty();
+    Refresh();
+}
+
+void PathFollower::Teleport(Vec3 position) {
+    if (auto ground = NavSystem::Current().GroundHeight()) position.y = *ground;
+    transform()->SetPosition(position);
+    lastVelocity = {};
+    SearchPath();
+}
+
+void PathFollower::Advance(float dt) {
+    if (!(dt > 0.0f)) return;
+    float speed = std::max(0.0f, maxSpeed);
+    if (slowdownDistance > 0.0f && remaining < slowdownDistance)
+        speed *= std::max(kMinSlowdownFactor, remaining / slowdownDistance);
+    float step = speed * dt;
+
+    Transform* t = transform();
+    const Vec3 start = t->Position();
+    Vec3 pos = start;
+    while (step > 0.0f && nextPoint < path.points.size()) {
+        const Vec3 corner = path.points[nextPoint];
+        const float d = FlatDistance(pos, corner);
+        if (d <= step) {
+            pos.x = corner.x;
+            pos.z = corner.z;
+            step -= d;
+            ++nextPoint;
+        } else {
+            const float k = step / d;
+            pos.x += (corner.x - pos.x) * k;
+            pos.z += (corner.z - pos.z) * k;
+            step = 0.0f;
+        }
+    }
+    if (auto ground = NavSystem::Current().GroundHeight()) pos.y = *ground;
+    t->SetPosition(pos);
+
+    const Vec3 travel{pos.x - start.x, 0.0f, pos.z - start.z};
+    lastVelocity = travel / dt;
+    if (travel.LengthSquared() > 1e-12f && rotationSpeed > 0.0f)
+        t->SetRotation(RotateTowards(t->Rotation(), Quat::LookRotation(travel), rotationSpeed * dt));
+}
+
+void PathFollower::Refresh() {
+    if (!pathFound || path.points.empty()) {
+        remaining = kInfinity;
+        reached = false;
+        return;
+    }
+    const std::vector<Vec3>& p = path.points;
+    const size_t next = std::min(nextPoint, p.size() - 1);
+    float left = FlatDistance(transform()->Position(), p[next]);
+    for (size_t k = next + 1; k < p.size(); ++k) left += FlatDistance(p[k - 1], p[k]);
+    remaining = left;
+    reached = left <= std::max(0.0f, endReachedDistance);
+}
+
+}  // namespace engine

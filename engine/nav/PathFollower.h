@@ -1,0 +1,70 @@
+// The grid path follower: walks its object along a path from the shared grid to `destination`
+// in Update, turning toward travel. Each Update, in order: search again if due, move (when it
+// may), then refresh the remaining distance and the end-of-path flag. Disabled, it keeps both.
+#pragma once
+#include <limits>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+#include "engine/nav/GridPlanner.h"
+
+namespace engine {
+
+class PathFollower : public Behaviour {
+public:
+    /// The value of `destination` while none is set.
+    static constexpr Vec3 kNoDestination{std::numeric_limits<float>::infinity(),
+                                         std::numeric_limits<float>::infinity(),
+                                         std::numeric_limits<float>::infinity()};
+    /// A destination change larger than this (units) searches a new path on the next Update.
+    static constexpr float kRepathDistance = 0.01f;
+
+    Vec3 destination = kNoDestination;  // world position to walk to
+    bool canMove = true;
+    float maxSpeed = 5.0f;              // units per second
+    float rotationSpeed = 360.0f;       // degrees per second
+    float endReachedDistance = 0.2f;    // units of remaining path that count as arrived
+    float slowdownDistance = 0.6f;      // within this much remaining path the speed falls off
+    float repathRate = 0.5f;            // seconds between searches toward an unchanged destination; 0: never
+
+    /// True once the remaining path is within endReachedDistance; false without a destination.
+    [[nodiscard]] bool reachedEndOfPath() const { return reached; }
+    /// Units left along the path; infinity without a path.
+    [[nodiscard]] float remainingDistance() const { return remaining; }
+    /// True while a path to the current destination is held.
+    [[nodiscard]] bool hasPath() const { return pathFound; }
+    /// The last path ended at the reachable point closest to an unreachable destination.
+    [[nodiscard]] bool isPathPartial() const { return path.partial; }
+    /// Units per second moved in the last Update.
+    [[nodiscard]] Vec3 velocity() const { return lastVelocity; }
+    /// The points of the path being walked, start first; valid until the next search.
+    [[nodiscard]] const std::vector<Vec3>& Path() const { return path.points; }
+    /// False while `destination` is kNoDestination (or any part of it is not finite).
+    [[nodiscard]] bool HasDestination() const;
+    /// Unsets the destination; the next Update drops the path and the end-of-path flag.
+    void ClearDestination() { destination = kNoDestination; }
+
+    /// Searches a path to `destination` now (through a sibling Seeker when there is one) and
+    /// refreshes the remaining distance and the end-of-path flag.
+    void SearchPath();
+    /// Puts the object at `position` (on the grid's ground) and searches again from there.
+    void Teleport(Vec3 position);
+
+    void Update() override;
+
+private:
+    void Advance(float dt);
+    void Refresh();
+
+    NavPath path;
+    size_t nextPoint = 1;
+    Vec3 searchedDestination = kNoDestination;
+    float lastSearchTime = 0.0f;
+    float remaining = std::numeric_limits<float>::infinity();
+    Vec3 lastVelocity;
+    bool pathFound = false;
+    bool reached = false;
+};
+
+}  // namespace engine

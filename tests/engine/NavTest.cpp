@@ -1,0 +1,584 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/nav/DestinationSetter.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavGrid.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/nav/PathFollower.h"
+#include "engine/nav/Seeker.h"
+#include "engine/physics/Collider.h"
+
+namespace {
+
+using namespace engine;
+
+// A 20 x 20 field of unit cells, ground at y = 0.
+NavGridOptions Field(float agentRadius = 0.0f) {
+    NavGridOptions o = NavGridOptions::Covering({{0, 0, 0}, {20, 2, 20}}, 1.0f);
+    o.agentRadius = agentRadius;
+    return o;
+}
+
+SceneObject* AddBox(World& world, Vec3 center, Vec3 size, const std::string& name = "Box") {
+    SceneObject* o = world.CreateObject(name);
+    o->transform().localPosition = center;
+    o->AddComponent<BoxCollider>()->size = size;
+    return o;
+}
+
+// A box standing on the ground, from (x0, z0) to (x1, z1).
+SceneObject* AddWall(World& world, float x0, float z0, float x1, float z1) {
+    return AddBox(world, {(x0 + x1) * 0.5f, 1.0f, (z0 + z1) * 0.5f}, {x1 - x0, 2.0f, z1 - z0}, "Wall");
+}
+
+// A pillar covering exactly cell (5, 5).
+SceneObject* Pillar(World& world) { return AddBox(world, {5.5f, 1, 5.5f}, {1, 2, 1}, "Pillar"); }
+
+void Steps(World& world, int frames) {
+    for (int i = 0; i < frames; ++i) world.Step();
+}
+
+float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Samples every segment densely and checks the cell under each sample.
+bool StaysOnWalkableCells(const NavGrid& grid, const std::vector<Vec3>& points, std::string* where) {
+    for (size_t i = 1; i < points.size(); ++i) {
+        Vec3 a = points[i - 1], b = points[i];
+        int samples = std::max(1, static_cast<int>(Flat(a, b) / (grid.CellSize() * 0.01f)));
+        for (int s = 0; s <= samples; ++s) {
+            Vec3 p = Lerp(a, b, static_cast<float>(s) / static_cast<float>(samples));
+            if (!grid.IsWalkableAt(p)) {
+                *where = "segment " + std::to_string(i) + " at (" + std::to_string(p.x) + ", " +
+                         std::to_string(p.z) + ")";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- the grid
+
+TEST(NavGrid, ScanBlocksCellsOfSolidEnabledCollidersCrossingTheHeightBand) {
+    struct Case {
+        const char* name;
+        std::function<void(World&)> build;
+        float agentRadius;
+        size_t blocked;
+    };
+    const Case cases[] = {
+        {"one-cell pillar", [](World& w) { Pillar(w); }, 0.0f, 1},
+        {"edges on cell lines block no neighbour", [](World& w) { AddWall(w, 4, 4, 6, 6); }, 0.0f, 4},
+        {"agent radius grows the footprint", [](World& w) { Pillar(w); }, 0.5f, 9},
+        {"trigger", [](World& w) { Pillar(w)->GetComponent<Collider>()->isTrigger = true; }, 0.0f, 0},
+        {"disabled collider", [](World& w) { Pillar(w)->GetComponent<Collider>()->SetEnabled(false); }, 0.0f, 0},
+        {"hidden object", [](World& w) { Pillar(w)->SetActive(false); }, 0.0f, 0},
+        {"below the step height", [](World& w) { AddBox(w, {5.5f, 0.1f, 5.5f}, {1, 0.2f, 1}); }, 0.0f, 0},
+        {"above the agent height", [](World& w) { AddBox(w, {5.5f, 3.0f, 5.5f}, {1, 1, 1}); }, 0.0f, 0},
+        {"the floor itself", [](World& w) { AddBox(w, {10, -0.5f, 10}, {20, 1, 20}); }, 0.0f, 0},
+        {"a walker's own collider", [](World& w) { Pillar(w)->AddComponent<PathFollower>(); }, 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        c.build(world);
+        NavSystem& nav = NavSystem::Current();
+        nav.Scan(Field(c.agentRadius));
+        EXPECT_EQ(nav.Grid()->BlockedCount(), c.blocked);
+    }
+}
+
+TEST(NavGrid, BadOptionsAreLoggedAndReplaced) {
+    World world;
+    LogCapture log;
+    NavGridOptions o = Field();
+    o.cellSize = -2.0f;
+    o.width = 0;
+    NavSystem::Current().Scan(o);
+    const NavGrid* grid = NavSystem::Current().Grid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->CellSize(), 1.0f);
+    EXPECT_EQ(grid->Width(), 1);
+    EXPECT_TRUE(log.Contains("cell size", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("out of range", LogLevel::Error));
+}
+
+// ---------------------------------------------------------------- path-finding
+
+TEST(GridPathfinding, OpenFieldPathIsOneStraightSegment) {
+    World world;
+    NavSystem& nav = NavSystem::Current();
+    nav.Scan(Field());
+    NavPath path = nav.FindPath({1.2f, 0, 3.7f}, {18.6f, 0, 15.1f});
+    ASSERT_EQ(path.points.size(), 2u);
+    EXPECT_FALSE(path.partial);
+    EXPECT_EQ(path.points.front(), (Vec3{1.2f, 0, 3.7f}));
+    EXPECT_EQ(path.points.back(), (Vec3{18.6f, 0, 15.1f}));
+}
+
+TEST(GridPathfinding, PathAroundAWallTakesTheShortWayAndStaysOnWalkableCells) {
+    World world;
+    AddWall(world, 9, 3, 11, 17);
+    NavSystem& nav = NavSystem::Current();
+    nav.Scan(Field());
+    const Vec3 from{2, 0, 8}, to{18, 0, 8};
+    NavPath path = nav.FindPath(from, to);
+
+    // Round the near end of the wall the shortest way is 2 * |(7, 5)| + 2; round the far end, 2 * |(7, 9)| + 2.
+    const float nearEnd = 2.0f * std::hypot(7.0f, 5.0f) + 2.0f;
+    const float farEnd = 2.0f * std::hypot(7.0f, 9.0f) + 2.0f;
+    EXPECT_FALSE(path.partial);
+    EXPECT_GE(path.Length(), nearEnd - 1e-3f);
+    EXPECT_LE(path.Length(), nearEnd * 1.06f);
+    EXPECT_LT(path.Length(), farEnd);
+    EXPECT_LE(path.points.size(), 5u) << "smoothing keeps only corners";
+    std::string where;
+    EXPECT_TRUE(StaysOnWalkableCells(*nav.Grid(), path.points, &where)) << where;
+}
+
+TEST(GridPathfinding, SmoothedPathsNeverCrossBlockedCells) {
+    World world;
+    Rng rng(7);
+    for (int i = 0; i < 30; ++i) {
+        float x = rng.Range(0.0f, 18.0f), z = rng.Range(0.0f, 18.0f);
+        AddWall(world, x, z, x + rng.Range(0.3f, 2.5f), z + rng.Range(0.3f, 2.5f));
+    }
+    NavSystem& nav = NavSystem::Current();
+    for (float radius : {0.0f, 0.4f}) {
+        nav.Scan(Field(radius));
+        const NavGrid& grid = *nav.Grid();
+        int partial = 0;
+        for (int q = 0; q < 300; ++q) {
+            Vec3 from;
+            do {
+                from = {rng.Range(0.0f, 20.0f), 0, rng.Range(0.0f, 20.0f)};
+            } while (!grid.IsWalkableAt(from));
+            Vec3 to{rng.Range(0.0f, 20.0f), 0, rng.Range(0.0f, 20.0f)};
+            NavPath path = nav.FindPath(from, to);
+            ASSERT_FALSE(path.IsEmpty());
+            EXPECT_EQ(path.points.front(), from);
+            if (path.partial) {
+                ++partial;
+            } else {
+                EXPECT_EQ(path.points.back(), to);
+            }
+            std::string where;
+            EXPECT_TRUE(StaysOnWalkableCells(grid, path.points, &where))
+                << "radius " << radius << " query " << q << ": " << where;
+        }
+        EXPECT_GT(partial, 0);
+        EXPECT_LT(partial, 300);
+    }
+}
+
+TEST(GridPathfinding, UnreachableTargetGivesPartialPathToTheClosestReachableCell) {
+    struct Case {
+        const char* name;
+        std::function<void(World&)> build;
+        Vec3 target;
+        Vec3 expectedEnd;
+    };
+    const Case cases[] = {
+        {"target inside an obstacle", [](World& w) { AddWall(w, 8, 8, 12, 12); }, {10.4f, 0, 9.8f}, {12.5f, 0, 9.5f}},
+        {"target in a walled pen",
+         [](World& w) {
+             AddWall(w, 14, 14, 19, 15);
+             AddWall(w, 14, 18, 19, 19);
+             AddWall(w, 14, 14, 15, 19);
+             AddWall(w, 18, 14, 19, 19);
+         },
+         {16.2f, 0, 15.9f},
+         {16.5f, 0, 13.5f}},
+        {"target off the grid", [](World&) {}, {25, 0, 5.2f}, {19.5f, 0, 5.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        c.build(world);
+        NavSystem& nav = NavSystem::Current();
+        nav.Scan(Field());
+        NavPath path = nav.FindPath({2, 0, 2}, c.target);
+        ASSERT_FALSE(path.IsEmpty());
+        EXPECT_TRUE(path.partial);
+        EXPECT_EQ(path.points.back(), c.expectedEnd);
+        std::string where;
+        EXPECT_TRUE(StaysOnWalkableCells(*nav.Grid(), path.points, &where)) << where;
+    }
+}
+
+TEST(GridPathfinding, StartOnABlockedCellLeavesFromTheNearestWalkableCell) {
+    World world;
+    AddWall(world, 4, 4, 6, 6);
+    NavSystem& nav = NavSystem::Current();
+    nav.Scan(Field());
+    NavPath path = nav.FindPath({4.2f, 0, 5.1f}, {1.5f, 0, 5.1f});
+    ASSERT_GE(path.points.size(), 3u);
+    EXPECT_EQ(path.points[0], (Vec3{4.2f, 0, 5.1f}));
+    EXPECT_EQ(path.points[1], (Vec3{3.5f, 0, 5.5f}));
+    EXPECT_FALSE(path.partial);
+}
+
+TEST(GridPathfinding, WithoutAGridPathsAreStraightLines) {
+    World world;
+    LogCapture log;
+    NavPath path = NavSystem::Current().FindPath({1, 2, 3}, {7, 0, 9});
+    EXPECT_EQ(path.points, (std::vector<Vec3>{{1, 2, 3}, {7, 2, 9}}));
+    EXPECT_TRUE(log.Contains("no grid", LogLevel::Warning));
+}
+
+// ---------------------------------------------------------------- graph updates
+
+TEST(NavGraphUpdates, QueuedUpdateAppliesBeforeTheNextQueryOrAtTheNextFrameFlushAtOnce) {
+    enum class Apply { None, Query, NextFrame, Flush };
+    struct Case {
+        const char* name;
+        Apply apply;
+        bool wallSeen;
+    };
+    const Case cases[] = {
+        {"no update: the grid keeps the old scan", Apply::None, false},
+        {"queued, applied before the next query", Apply::Query, true},
+        {"queued, applied at the next frame", Apply::NextFrame, true},
+        {"flushed at once", Apply::Flush, true},
+    };
+    const Vec3 from{2, 0, 10}, to{18, 0, 10};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        NavSystem& nav = NavSystem::Current();
+        nav.Scan(Field());
+        SceneObject* wall = AddWall(world, 9, 5, 11, 15);
+        if (c.apply != Apply::None) {
+            nav.UpdateGraphs(wall->GetComponent<Collider>()->WorldBounds());
+            EXPECT_EQ(nav.PendingGraphUpdates(), 1u);
+        }
+        if (c.apply == Apply::NextFrame) world.Step();
+        if (c.apply == Apply::Flush) nav.FlushGraphUpdates();
+        if (c.apply == Apply::NextFrame || c.apply == Apply::Flush) {
+            EXPECT_EQ(nav.PendingGraphUpdates(), 0u);
+        }
+        NavPath path = nav.FindPath(from, to);
+        EXPECT_EQ(nav.PendingGraphUpdates(), 0u);
+        EXPECT_EQ(path.points.size() > 2, c.wallSeen);
+        EXPECT_EQ(path.Length() > 17.0f, c.wallSeen);
+    }
+}
+
+TEST(NavGraphUpdates, RemovingAnObstacleAndUpdatingItsBoxFreesTheWay) {
+    World world;
+    SceneObject* wall = AddWall(world, 9, 5, 11, 15);
+    NavSystem& nav = NavSystem::Current();
+    nav.Scan(Field(0.5f));
+    const Vec3 from{2, 0, 10}, to{18, 0, 10};
+    ASSERT_GT(nav.FindPath(from, to).points.size(), 2u);
+
+    Bounds box = wall->GetComponent<Collider>()->WorldBounds();
+    wall->SetActive(false);
+    nav.UpdateGraphs(box);
+    nav.FlushGraphUpdates();
+    EXPECT_EQ(nav.Grid()->BlockedCount(), 0u) << "the grown border outside the box is re-scanned too";
+    EXPECT_EQ(nav.FindPath(from, to).points.size(), 2u);
+}
+
+TEST(NavGraphUpdates, ConfiguredGridIsScannedBeforeTheFirstQuerySoLaterObstaclesCount) {
+    World world;
+    NavSystem& nav = NavSystem::Current();
+    nav.Configure(Field());
+    AddWall(world, 9, 5, 11, 15);
+    EXPECT_GT(nav.FindPath({2, 0, 10}, {18, 0, 10}).points.size(), 2u);
+}
+
+TEST(NavGraphUpdates, GridBelongsToTheSceneThatConfiguredIt) {
+    World world;
+    world.RegisterScene(0, "Park", [](World& w) {
+        AddWall(w, 9, 5, 11, 15);
+        NavSystem::Current().Configure(Field());
+    });
+    world.RegisterScene(1, "Harbour", [](World&) {});
+    world.LoadSceneNow(0);
+    NavSystem& nav = NavSystem::Current();
+    EXPECT_GT(nav.FindPath({2, 0, 10}, {18, 0, 10}).points.size(), 2u);
+    LogCapture log;
+    world.LoadSceneNow(1);
+    world.Step();
+    EXPECT_FALSE(nav.HasGrid());
+    EXPECT_TRUE(log.Contains("dropped"));
+}
+
+TEST(NavGraphUpdates, UpdateRescansOnlyItsBox) {
+    World world;
+    NavSystem& nav = NavSystem::Current();
+    nav.Scan(Field());
+    AddWall(world, 2, 2, 3, 3);
+    AddWall(world, 12, 12, 13, 13);
+    nav.UpdateGraphs({{1.5f, 0, 1.5f}, {3.5f, 2, 3.5f}});
+    const NavGrid& grid = *nav.Grid();
+    EXPECT_FALSE(grid.IsWalkable(2, 2));
+    EXPECT_TRUE(grid.IsWalkable(12, 12));
+    EXPECT_EQ(grid.BlockedCount(), 1u);
+}
+
+// ---------------------------------------------------------------- the path follower
+
+struct FollowerScene {
+    World world;
+    SceneObject* walker = nullptr;
+    PathFollower* follower = nullptr;
+
+    explicit FollowerScene(Vec3 start = {2, 0, 2}) {
+        NavSystem::Current().Scan(Field());
+        walker = world.CreateObject("Walker");
+        walker->transform().localPosition = start;
+        follower = walker->AddComponent<PathFollower>();
+    }
+};
+
+TEST(PathFollower, EndOfPathFlagFollowsArrivalAndFreezesWhileDisabled) {
+    FollowerScene s;
+    PathFollower* f = s.follower;
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+        int frames;
+        bool reached;
+    };
+    const Row rows[] = {
+        {"no destination", [] {}, 5, false},
+        {"arrives", [f] { f->destination = {8, 0, 2}; }, 120, true},
+        {"destination moved away", [f] { f->destination = {8, 0, 8}; }, 1, false},
+        {"arrives again", [] {}, 120, true},
+        {"destination nudged within reach", [f] { f->destination = {8.1f, 0, 8}; }, 1, true},
+        {"disabled at the target, then the target moves: frozen", [f] {
+             f->SetEnabled(false);
+             f->destination = {2, 0, 8};
+         }, 30, true},
+        {"re-enabled with the target moved away", [f] { f->SetEnabled(true); }, 1, false},
+        {"arrives at the moved target", [] {}, 120, true},
+        {"disabled, re-enabled at the reached target", [f] {
+             f->SetEnabled(false);
+             f->SetEnabled(true);
+         }, 1, true},
+        {"destination cleared", [f] { f->ClearDestination(); }, 1, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        r.act();
+        Steps(s.world, r.frames);
+        EXPECT_EQ(f->reachedEndOfPath(), r.reached);
+    }
+}
+
+TEST(PathFollower, DisabledFollowerNeitherMovesNorUpdates) {
+    FollowerScene s;
+    s.follower->destination = {18, 0, 2};
+    Steps(s.world, 10);
+    Vec3 stoppedAt = s.walker->transform().Position();
+    float remaining = s.follower->remainingDistance();
+    s.follower->SetEnabled(false);
+    s.follower->destination = {2, 0, 18};
+    Steps(s.world, 30);
+    EXPECT_EQ(s.walker->transform().Position(), stoppedAt);
+    EXPECT_EQ(s.follower->remainingDistance(), remaining);
+}
+
+TEST(PathFollower, CoversMaxSpeedTimesTimeOnGroundFacingTravel) {
+    for (float speed : {1.5f, 4.0f, 7.5f}) {
+        SCOPED_TRACE(speed);
+        FollowerScene s({1, 0.7f, 10});
+        s.follower->maxSpeed = speed;
+        s.follower->destination = {19.5f, 0, 10};
+        Steps(s.world, 120);  // two seconds
+        Vec3 p = s.walker->transform().Position();
+        EXPECT_NEAR(p.x - 1.0f, speed * 2.0f, 1e-3f);
+        EXPECT_NEAR(p.z, 10.0f, 1e-4f);
+        EXPECT_EQ(p.y, 0.0f) << "kept on the grid's ground";
+        EXPECT_NEAR(s.follower->velocity().Length(), speed, 1e-3f);
+        EXPECT_NEAR(s.follower->remainingDistance(), 18.5f - speed * 2.0f, 1e-3f);
+        EXPECT_GT(Dot(s.walker->transform().Forward(), Vec3::Right()), 0.999f);
+    }
+}
+
+TEST(PathFollower, CannotMoveStandsStillButKnowsItsPath) {
+    FollowerScene s;
+    s.follower->canMove = false;
+    s.follower->destination = {8, 0, 2};
+    Steps(s.world, 60);
+    EXPECT_EQ(s.walker->transform().Position(), (Vec3{2, 0, 2}));
+    EXPECT_TRUE(s.follower->hasPath());
+    EXPECT_NEAR(s.follower->remainingDistance(), 6.0f, 1e-4f);
+    EXPECT_FALSE(s.follower->reachedEndOfPath());
+}
+
+TEST(PathFollower, RepathsPeriodicallyAroundAnObstacleThatAppears) {
+    FollowerScene s({2, 0, 10});
+    s.follower->maxSpeed = 1.0f;
+    s.follower->destination = {18, 0, 10};
+    Steps(s.world, 2);
+    ASSERT_EQ(s.follower->Path().size(), 2u);
+    SceneObject* wall = AddWall(s.world, 9, 5, 11, 15);
+    NavSystem::Current().UpdateGraphs(wall->GetComponent<Collider>()->WorldBounds());
+    Steps(s.world, 31);  // the repath rate is half a second
+    EXPECT_GT(s.follower->Path().size(), 2u);
+    std::string where;
+    EXPECT_TRUE(StaysOnWalkableCells(*NavSystem::Current().Grid(), s.follower->Path(), &where)) << where;
+}
+
+TEST(PathFollower, TeleportPlacesOnTheGroundAndSearchesAtOnce) {
+    FollowerScene s;
+    s.follower->destination = {8, 0, 2};
+    Steps(s.world, 2);
+    s.follower->Teleport({8, 3, 5});
+    EXPECT_EQ(s.walker->transform().Position(), (Vec3{8, 0, 5}));
+    EXPECT_NEAR(s.follower->remainingDistance(), 3.0f, 1e-4f);
+    EXPECT_EQ(s.follower->Path().front(), (Vec3{8, 0, 5}));
+}
+
+TEST(PathFollower, SearchesThroughASiblingSeeker) {
+    FollowerScene s;
+    Seeker* seeker = s.walker->AddComponent<Seeker>();
+    s.follower->destination = {8, 0, 6};
+    s.world.Step();
+    EXPECT_EQ(seeker->LastPath(), s.follower->Path());
+    EXPECT_EQ(seeker->LastPath().back(), (Vec3{8, 0, 6}));
+}
+
+// ---------------------------------------------------------------- seeker and destination setter
+
+TEST(Seeker, StartPathCallsBackBeforeReturningAndKeepsThePath) {
+    World world;
+    AddWall(world, 9, 5, 11, 15);
+    NavSystem::Current().Scan(Field());
+    Seeker* seeker = world.CreateObject("Requester")->AddComponent<Seeker>();
+    EXPECT_TRUE(seeker->LastPath().empty());
+    int calls = 0;
+    NavPath seen;
+    seeker->StartPath({2, 0, 10}, {18, 0, 10}, [&](const NavPath& p) {
+        ++calls;
+        seen = p;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen.points, seeker->LastPath());
+    EXPECT_GT(seen.points.size(), 2u);
+}
+
+TEST(DestinationSetter, FollowerChasesAMovingTarget) {
+    FollowerScene s;
+    auto* setter = s.walker->AddComponent<DestinationSetter>();
+    SceneObject* target = s.world.CreateObject("Target");
+    target->transform().localPosition = {10, 0, 4};
+    setter->SetTarget(&target->transform());
+    ASSERT_EQ(setter->Target(), &target->transform());
+    for (int i = 0; i < 240; ++i) {
+        target->transform().Translate({0, 0, 1.0f / 60.0f});  // one unit per second along z
+        s.world.Step();
+        EXPECT_EQ(s.follower->destination, target->transform().Position());
+    }
+    EXPECT_LT(Flat(s.walker->transform().Position(), target->transform().Position()), 0.3f);
+
+    setter->SetEnabled(false);
+    target->transform().Translate({0, 0, 2});
+    s.world.Step();
+    EXPECT_NE(s.follower->destination, target->transform().Position()) << "a disabled setter steers nothing";
+
+    setter->SetEnabled(true);
+    Vec3 last = target->transform().Position();
+    s.world.Destroy(target);
+    Steps(s.world, 3);
+    EXPECT_EQ(setter->Target(), nullptr);
+    EXPECT_EQ(s.follower->destination, last);
+}
+
+// ---------------------------------------------------------------- the navigation agent
+
+TEST(NavAgent, RemainingDistanceIsKnownAtOnceAndTheAgentStopsAtItsStoppingDistance) {
+    for (float stopping : {0.0f, 0.5f, 2.0f}) {
+        SCOPED_TRACE(stopping);
+        World world;
+        SceneObject* o = world.CreateObject("Passenger");
+        o->transform().localPosition = {0, 0, 0};
+        auto* agent = o->AddComponent<NavAgent>();
+        agent->speed = 2.0f;
+        agent->stoppingDistance = stopping;
+        ASSERT_TRUE(agent->SetDestination({6, 0, 8}));
+        EXPECT_FLOAT_EQ(agent->remainingDistance(), 10.0f);
+        EXPECT_TRUE(agent->hasPath());
+        EXPECT_FALSE(agent->pathPending());
+
+        Steps(world, 60);
+        EXPECT_NEAR(agent->remainingDistance(), 8.0f, 1e-3f);
+        EXPECT_NEAR(agent->velocity().Length(), 2.0f, 1e-3f);
+
+        Steps(world, 360);
+        EXPECT_LE(agent->remainingDistance(), stopping);
+        EXPECT_GE(agent->remainingDistance(), stopping - 0.01f);
+        EXPECT_EQ(agent->velocity(), Vec3{});
+        // Measured again from where it stands, as a walker does every frame.
+        ASSERT_TRUE(agent->SetDestination({6, 0, 8}));
+        EXPECT_LE(agent->remainingDistance(), stopping);
+    }
+}
+
+TEST(NavAgent, DestinationWithinStoppingDistanceNeedsNoStep) {
+    World world;
+    auto* agent = world.CreateObject("Passenger")->AddComponent<NavAgent>();
+    agent->stoppingDistance = 1.0f;
+    agent->SetDestination({0.6f, 0, 0});
+    EXPECT_LE(agent->remainingDistance(), agent->stoppingDistance);
+    world.Step();
+    EXPECT_EQ(agent->transform()->Position(), Vec3{});
+}
+
+TEST(NavAgent, StoppedOrDisabledAgentStaysPut) {
+    World world;
+    auto* agent = world.CreateObject("Passenger")->AddComponent<NavAgent>();
+    agent->SetDestination({5, 0, 0});
+    agent->isStopped = true;
+    Steps(world, 30);
+    EXPECT_EQ(agent->transform()->Position(), Vec3{});
+    EXPECT_FLOAT_EQ(agent->remainingDistance(), 5.0f);
+
+    agent->isStopped = false;
+    agent->SetEnabled(false);
+    Steps(world, 30);
+    EXPECT_EQ(agent->transform()->Position(), Vec3{});
+    LogCapture log;
+    EXPECT_FALSE(agent->SetDestination({1, 0, 0}));
+    EXPECT_TRUE(log.Contains("inactive agent", LogLevel::Warning));
+    EXPECT_EQ(agent->destination(), (Vec3{5, 0, 0}));
+}
+
+TEST(NavMeshBuilder, AreaFollowsTheTrackedShipWithinAFewFrames) {
+    World world;
+    SceneObject* ship = world.CreateObject("Ship");
+    auto* builder = world.CreateObject("Builder")->AddComponent<NavMeshBuilder>();
+    builder->size = {10, 4, 6};
+    builder->framesBetweenBuilds = 3;
+    builder->tracked = ship;
+    auto* agent = world.CreateObject("Passenger")->AddComponent<NavAgent>();
+    world.Step();
+    EXPECT_EQ(builder->Area().Center(), Vec3{});
+    EXPECT_TRUE(agent->isOnNavMesh());
+
+    ship->transform().localPosition = {30, 0, 0};
+    Steps(world, 3);
+    EXPECT_EQ(builder->Area().Center(), (Vec3{30, 0, 0}));
+    EXPECT_EQ(builder->Area().Size(), (Vec3{10, 4, 6}));
+    EXPECT_FALSE(agent->isOnNavMesh());
+    agent->transform()->localPosition = {33, 0, 2};
+    EXPECT_TRUE(agent->isOnNavMesh());
+
+    builder->SetEnabled(false);
+    EXPECT_FALSE(agent->isOnNavMesh());
+}
+
+}  // namespace
