@@ -15,6 +15,8 @@ constexpr std::array<std::pair<OnboardingTutorial::OnboardingType, std::string_v
 }};
 }  // namespace
 
+engine::Handle<OnboardingTutorial> OnboardingTutorial::instance;
+
 std::string_view OnboardingTutorial::TypeName(OnboardingType type) {
     for (const auto& [value, name] : kNames)
         if (value == type) return name;
@@ -26,3 +28,13 @@ std::optional<OnboardingTutorial::OnboardingType> OnboardingTutorial::ParseType(
         if (declared == name) return value;
     return std::nullopt;
 }
+
+void OnboardingTutorial::Start() {}
+
+void OnboardingTutorial::HideAllTutorialsObjects() {}
+
+void OnboardingTutorial::HidePowerupsRides() {}
+
+void OnboardingTutorial::ShowAllTutorialsObjects() {}
+
+void OnboardingTutorial::ShowPowerupsRides() {}

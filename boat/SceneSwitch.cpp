@@ -1,0 +1,15 @@
+#include "boat/SceneSwitch.h"
+
+engine::Handle<SceneSwitch> SceneSwitch::instance;
+
+void SceneSwitch::Start() {}
+
+void SceneSwitch::OnTriggerEnter(engine::Collider*) {}
+
+void SceneSwitch::OnTriggerExit(engine::Collider*) {}
+
+void SceneSwitch::OnDisable() {}
+
+void SceneSwitch::Update() {}
+
+void SceneSwitch::SwitchToShipScene() {}

@@ -1,0 +1,7 @@
+#include "park/Bridge.h"
+
+void Bridge::UnlockSimple() {}
+
+void Bridge::UnlockSegmentAnimated() {}
+
+void Bridge::TurnOnUnlockSurface() {}

@@ -1,0 +1,7 @@
+#include "park/Cinetouch.h"
+
+void Cinetouch::Start() {}
+
+void Cinetouch::FixedUpdate() {}
+
+void Cinetouch::AutoSetCamera() {}

@@ -1,0 +1,5 @@
+#include "park/GraphUpdateForCollider.h"
+
+void GraphUpdateForCollider::OnEnable() {}
+
+void GraphUpdateForCollider::UpdateGraph() {}

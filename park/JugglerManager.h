@@ -1,0 +1,33 @@
+// The juggler's walk and earnings: it idles 15 s at a point, walks to another random point
+// (never the one picked last), and once the tutorial is done earns one bill every 10.5 s onto
+// the stack it carries.
+#pragma once
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+
+class JugglerManager : public engine::Behaviour {
+public:
+    std::vector<engine::Handle<engine::SceneObject>> MovementPoints;  // at least two
+    engine::Handle<engine::SceneObject> JugglerRef;  // carries NpcController and JokerDollarPickup
+    /// The manager, set on its first frame; none before that or once it is destroyed.
+    static engine::Handle<JugglerManager> instance;
+    engine::Handle<engine::SceneObject> Player;
+    int randomValue = 0;
+    int tempRandomValue = 0;  // the current point; the next pick differs from it
+
+    void Start() override;
+
+    /// The repeating earning step: one bill while the juggler holds at most 74.
+    void GenerateDollars();
+    /// Idles, then walks to a new point after 15 s.
+    void MoveTowardRandomTargetPoint();
+    /// Walks to a new random point now.
+    void MoveToTargetAfterIdle();
+    /// Walks to `target` now.
+    void MoveToTargetAfterIdle(engine::Transform* target);
+    /// A random point index other than the current one; it becomes the current one.
+    int GenerateRandomTargetPoint();
+};

@@ -1,0 +1,9 @@
+#include "park/Land.h"
+
+void Land::Start() {}
+
+void Land::UnlockSimple() {}
+
+void Land::UnlockSegment() {}
+
+void Land::TurnOnUnlockSurface() {}

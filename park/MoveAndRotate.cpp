@@ -1,0 +1,11 @@
+#include "park/MoveAndRotate.h"
+
+void MoveAndRotate::Start() {}
+
+void MoveAndRotate::Update() {}
+
+void MoveAndRotate::MoveToRandomPosition() {}
+
+void MoveAndRotate::StartMoving(engine::Transform*) {}
+
+void MoveAndRotate::ResetPositionAndRotation() {}

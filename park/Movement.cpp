@@ -1,0 +1,5 @@
+#include "park/Movement.h"
+
+void Movement::Start() {}
+
+void Movement::Update() {}

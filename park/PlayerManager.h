@@ -1,0 +1,42 @@
+// A character that runs to the touched point, picks papers up from tables ("table"), carries
+// them as a swaying stack and drops them on a delivery point ("pp"); loose bills ("dollar")
+// it walks into are banked at once.
+#pragma once
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Behaviour.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/SceneObject.h"
+#include "engine/UI.h"
+#include "engine/camera/Camera.h"
+
+class PlayerManager : public engine::Behaviour {
+public:
+    /// Metres per second.
+    float playerSpeed = 0.0f;
+    /// The carry anchor.
+    engine::Handle<engine::SceneObject> paperPlace;
+    /// Not read.
+    engine::Handle<engine::Text> MoneyCounter;
+    /// The last instance started; none before that or once it is destroyed.
+    static engine::Handle<PlayerManager> PlayerManagerInstance;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
+
+private:
+    /// The point to run to.
+    engine::Vec3 direction;
+    engine::Handle<engine::Camera> Cam;
+    engine::Handle<engine::Animator> PlrAnim;
+    /// Entry 0 is the carry anchor, the others the carried papers in order.
+    std::vector<engine::Handle<engine::SceneObject>> papers;
+    /// Height of the next dropped paper.
+    float YAxis = 0.0f;
+    /// Start delay of the next drop, seconds.
+    float delay = 0.0f;
+};

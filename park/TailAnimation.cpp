@@ -1,0 +1,3 @@
+#include "park/TailAnimation.h"
+
+void TailAnimation::Update() {}

@@ -1,0 +1,7 @@
+#include "park/UnlockManager.h"
+
+void UnlockManager::Start() {}
+
+void UnlockManager::Build() {}
+
+void UnlockManager::DestroyActivityManagerOnTimerEnd() {}

@@ -1,0 +1,7 @@
+#include "park/VipTimerManager.h"
+
+void VipTimerManager::OnEnable() {}
+
+void VipTimerManager::Update() {}
+
+void VipTimerManager::EndCooldown() {}

@@ -1,0 +1,3 @@
+#include "park/WaterMotion.h"
+
+void WaterMotion::Update() {}
