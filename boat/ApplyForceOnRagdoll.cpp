@@ -1,0 +1,3 @@
+#include "boat/ApplyForceOnRagdoll.h"
+
+void ApplyForceOnRagdoll::ApplyForce() {}

@@ -1,0 +1,5 @@
+#include "boat/BoatLevel.h"
+
+void BoatLevel::Start() {}
+
+void BoatLevel::ResetLevel() {}

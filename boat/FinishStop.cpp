@@ -1,0 +1,5 @@
+#include "boat/FinishStop.h"
+
+void FinishStop::OnTriggerEnter(engine::Collider*) {}
+
+void FinishStop::OnDisable() {}

@@ -1,0 +1,7 @@
+#include "boat/ShipManager.h"
+
+void ShipManager::MoveTowardsFinishPoint() {}
+
+void ShipManager::DestroyExceededNpc() {}
+
+void ShipManager::MoveTowardParkOutsideBuffer() {}

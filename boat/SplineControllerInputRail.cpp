@@ -1,0 +1,7 @@
+#include "boat/SplineControllerInputRail.h"
+
+void SplineControllerInputRail::isPressed() {}
+
+void SplineControllerInputRail::isUnPressed() {}
+
+void SplineControllerInputRail::FixedUpdate() {}

@@ -1,0 +1,9 @@
+#include "boat/SpotTarget.h"
+
+void SpotTarget::Update() {}
+
+void SpotTarget::OnTargetReached() {}
+
+void SpotTarget::ResetValue() {}
+
+void SpotTarget::OnDisable() {}

@@ -1,0 +1,28 @@
+// A passenger stop on a boat route: spawns its riders from the park's visitor templates at every
+// level reset, and when the ship enters its zone halts the ship and starts the boarding.
+#pragma once
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+#include "park/GameClasses.h"
+
+class StopManager : public engine::Behaviour {
+public:
+    engine::Handle<engine::SceneObject> ShipStopPosition;
+    std::vector<engine::Handle<NpcController>> Riders;  // spawned by the last reset, kept after boarding
+    int SpawnNPCs = 0;
+    std::vector<engine::Handle<engine::SceneObject>> SpawnPoints;  // rider i stands at entry i
+    int randomValue = 0;      // last template index drawn
+    int tempRandomValue = 0;  // template index used last; the next pick differs from it
+    int StopNumber = 0;
+
+    /// Spawns SpawnNPCs riders at the spawn points, as children of this stop.
+    void GenerateNpc();
+    /// The next visitor template index, never the one used last.
+    int GenerateRandomNPCs();
+    /// Destroys the riders that still exist and empties the list.
+    void DestroyNpcOnRespawn();
+    void OnTriggerEnter(engine::Collider* other) override;
+};

@@ -1,0 +1,21 @@
+#include "services/AdmobManager.h"
+
+bool AdmobManager::initializeOnce = false;
+
+void AdmobManager::Awake() {}
+
+void AdmobManager::Start() {}
+
+void AdmobManager::HideLoadingAdPanel() {}
+
+void AdmobManager::CloadAdLoading() {}
+
+void AdmobManager::LoadSceneRaiseEvent12() {}
+
+void AdmobManager::OnConsentInfoUpdated(std::optional<sdk::ConsentError>) {}
+
+void AdmobManager::OnConsentFormDismissed(std::optional<sdk::ConsentError>) {}
+
+engine::Sequence AdmobManager::intializeAdmobsdk() { return {}; }
+
+engine::Sequence AdmobManager::InitializeAds() { return {}; }
