@@ -43,14 +43,19 @@ enum class ShapeKind : uint8_t { Box, Sphere, Capsule };
 struct WorldShape {
     ShapeKind kind = ShapeKind::Sphere;
     Vec3 center;
-    Quat rotation;             // boxes
-    Vec3 halfExtents;          // boxes, along the rotated axes
+    Vec3 axes[3] = {Vec3::Right(), Vec3::Up(), Vec3::Forward()};  // boxes: unit local x, y, z
+    Vec3 halfExtents;          // boxes, along `axes`
     Vec3 axis = Vec3::Up();    // capsules: unit direction from the lower to the upper cap
     float radius = 0.0f;       // spheres and capsules
     float halfSegment = 0.0f;  // capsules: half the distance between the cap centres
 
+    /// Sets the box axes from a rotation (normalised first).
+    void SetRotation(Quat rotation);
+    /// Lower cap centre of a capsule (the centre of a sphere).
     [[nodiscard]] Vec3 SegmentStart() const { return center - axis * halfSegment; }
+    /// Upper cap centre of a capsule (the centre of a sphere).
     [[nodiscard]] Vec3 SegmentEnd() const { return center + axis * halfSegment; }
+    /// The world axis-aligned box around the shape.
     [[nodiscard]] Bounds ComputeBounds() const;
     /// The point of the shape (surface or inside) closest to `point`; `point` itself when inside.
     [[nodiscard]] Vec3 ClosestPoint(Vec3 point) const;
@@ -80,7 +85,9 @@ public:
     /// True when the object's layer is one of the bits of `layerMask` (layers 0..31).
     [[nodiscard]] bool IsInLayerMask(uint32_t layerMask) const;
 
+    /// Registers with the current world's physics system.
     void OnEnable() override;
+    /// Leaves the physics system; the collider's contacts end without calls.
     void OnDisable() override;
 
 private:

@@ -1,0 +1,106 @@
+// One fixed physics step of a park-sized scene: 300 capsules that move every step (character
+// movers, or kinematic bodies moved by their transform) wandering among 100 trigger zones over
+// one ground box. Each frame runs exactly one fixed step (50 frames per second).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+
+namespace {
+
+using engine::Vec3;
+
+constexpr int kMovers = 300;
+constexpr int kZoneRows = 10;  // 10 x 10 zones
+constexpr float kZoneSpacing = 6.0f;
+
+// Walks a circle of `radius` metres around its start, one stride per fixed step.
+class Wanderer : public engine::Behaviour {
+public:
+    float radius = 4.0f;
+    float speed = 3.0f;  // metres per second
+    float phase = 0.0f;
+    bool useMover = true;
+
+    void Start() override { anchor = transform()->Position(); }
+    void FixedUpdate() override {
+        float dt = engine::Time::deltaTime();
+        phase += speed / radius * dt;
+        Vec3 target = anchor + Vec3{std::cos(phase) * radius, 0.0f, std::sin(phase) * radius};
+        if (useMover) {
+            Vec3 delta = target - transform()->Position();
+            GetComponent<engine::CharacterMover>()->Move({delta.x, -2.0f * dt, delta.z});
+        } else {
+            transform()->SetPosition({target.x, anchor.y, target.z});
+        }
+    }
+
+private:
+    Vec3 anchor;
+};
+
+void BuildPark(engine::World& world, bool useMovers) {
+    engine::SceneObject* ground = world.CreateObject("Ground");
+    ground->transform().localPosition = {0, -0.5f, 0};
+    ground->AddComponent<engine::BoxCollider>()->size = {200, 1, 200};
+
+    float half = (kZoneRows - 1) * kZoneSpacing * 0.5f;
+    for (int i = 0; i < kZoneRows * kZoneRows; ++i) {
+        engine::SceneObject* zone = world.CreateObject("Zone");
+        zone->transform().localPosition = {(i % kZoneRows) * kZoneSpacing - half, 1.0f,
+                                           (i / kZoneRows) * kZoneSpacing - half};
+        auto* box = zone->AddComponent<engine::BoxCollider>();
+        box->size = {3, 2, 3};
+        box->isTrigger = true;
+    }
+
+    for (int i = 0; i < kMovers; ++i) {
+        engine::SceneObject* o = world.CreateObject("Visitor");
+        float x = static_cast<float>(i % 20) * 3.0f - 30.0f;
+        float z = static_cast<float>(i / 20) * 4.0f - 30.0f;
+        o->transform().localPosition = {x, 0.0f, z};
+        auto* w = o->AddComponent<Wanderer>();
+        w->useMover = useMovers;
+        w->phase = static_cast<float>(i) * 0.37f;
+        w->radius = 2.0f + static_cast<float>(i % 5);
+        if (useMovers) {
+            auto* mover = o->AddComponent<engine::CharacterMover>();
+            mover->radius = 0.4f;
+            mover->height = 1.8f;
+            mover->center = {0, 0.9f, 0};
+        } else {
+            o->AddComponent<engine::RigidBody>()->isKinematic = true;
+            auto* capsule = o->AddComponent<engine::CapsuleCollider>();
+            capsule->radius = 0.4f;
+            capsule->height = 1.8f;
+            capsule->center = {0, 0.9f, 0};
+        }
+    }
+}
+
+void RunPark(benchmark::State& state, bool useMovers) {
+    engine::WorldOptions options;
+    options.fps = 50.0;
+    engine::World world(options);
+    BuildPark(world, useMovers);
+    for (int i = 0; i < 100; ++i) world.Step();
+    auto& physics = world.System<engine::PhysicsSystem>();
+    for (auto _ : state) world.Step();
+    const auto& stats = physics.LastStepStats();
+    state.counters["colliders"] = static_cast<double>(stats.colliders);
+    state.counters["triggerContacts"] = static_cast<double>(stats.triggerContacts);
+    state.counters["narrowTests"] = static_cast<double>(stats.narrowTests);
+}
+
+void BM_PhysicsStepWithMovers(benchmark::State& state) { RunPark(state, true); }
+void BM_PhysicsStepWithKinematicBodies(benchmark::State& state) { RunPark(state, false); }
+
+BENCHMARK(BM_PhysicsStepWithMovers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepWithKinematicBodies)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "engine/physics/Grid.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// Entries touching more cells than this live in the list that every query visits.
+constexpr int64_t kMaxCellsPerEntry = 64;
+// Cell coordinates are packed in 21 bits each.
+constexpr int32_t kCoordLimit = (1 << 20) - 1;
+}  // namespace
+
+Grid::Grid(float cellMetres) : inverseCellSize(1.0f / (cellMetres > 0.0f ? cellMetres : 4.0f)) {}
+
+void Grid::Reset(size_t count) {
+    // Cells left behind by objects that travelled are dropped once they outnumber the entries.
+    if (cells.size() > 4 * count + 256) {
+        cells.clear();
+        table.clear();
+        tableShift = 64;
+    }
+    for (auto& cell : cells) cell.clear();
+    large.clear();
+    slots.assign(count, Slot{});
+    stamps.assign(count, 0u);
+    stamp = 0;
+}
+
+Grid::CellRange Grid::RangeOf(const Bounds& b) const {
+    auto cell = [this](float v) {
+        float c = v * inverseCellSize;
+        if (!(c > -kCoordLimit)) return -kCoordLimit;  // also catches NaN
+        if (c >= kCoordLimit) return kCoordLimit;
+        auto i = static_cast<int32_t>(c);
+        return c < static_cast<float>(i) ? i - 1 : i;
+    };
+    CellRange r;
+    r.lo[0] = cell(b.min.x), r.lo[1] = cell(b.min.y), r.lo[2] = cell(b.min.z);
+    r.hi[0] = std::max(r.lo[0], cell(b.max.x));
+    r.hi[1] = std::max(r.lo[1], cell(b.max.y));
+    r.hi[2] = std::max(r.lo[2], cell(b.max.z));
+    return r;
+}
+
+uint64_t Grid::Key(int32_t x, int32_t y, int32_t z) {
+    auto part = [](int32_t v) { return static_cast<uint64_t>(v + kCoordLimit) & 0x1fffffu; };
+    return (part(x) << 42) | (part(y) << 21) | part(z);
+}
+
+size_t Grid::SlotOf(uint64_t key) const {
+    // The top bits of the product depend on every bit of the key.
+    size_t mask = table.size() - 1;
+    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> tableShift);
+    while (table[i].key != key && table[i].key != kNoKey) i = (i + 1) & mask;
+    return i;
+}
+
+void Grid::GrowTable() {
+    std::vector<TableSlot> old;
+    old.swap(table);
+    table.assign(std::max<size_t>(64, old.size() * 2), TableSlot{});
+    tableShift = 64;
+    for (size_t n = table.size(); n > 1; n >>= 1) --tableShift;
+    for (const TableSlot& s : old)
+        if (s.key != kNoKey) table[SlotOf(s.key)] = s;
+}
+
+std::vector<int32_t>& Grid::CellAt(int32_t x, int32_t y, int32_t z) {
+    // Keep the table at most half full.
+    if (2 * (cells.size() + 1) > table.size()) GrowTable();
+    uint64_t key = Key(x, y, z);
+    TableSlot& s = table[SlotOf(key)];
+    if (s.key == kNoKey) {
+        s.key = key;
+        s.cell = static_cast<uint32_t>(cells.size());
+        cells.emplace_back();
+    }
+    return cells[s.cell];
+}
+
+const std::vector<int32_t>* Grid::FindCell(int32_t x, int32_t y, int32_t z) const {
+    if (table.empty()) return nullptr;
+    const TableSlot& s = table[SlotOf(Key(x, y, z))];
+    if (s.key == kNoKey || cells[s.cell].empty()) return nullptr;
+    return &cells[s.cell];
+}
+
+void Grid::Place(int entry, const Bounds& bounds) {
+    assert(entry >= 0 && static_cast<size_t>(entry) < slots.size());
+    if (entry < 0 || static_cast<size_t>(entry) >= slots.size()) return;
+    Slot& slot = slots[static_cast<size_t>(entry)];
+    CellRange r = RangeOf(bounds);
+    bool isLarge = r.Count() > kMaxCellsPerEntry;
+    if (slot.placed && slot.large == isLarge && (isLarge || slot.range == r)) return;
+    Remove(entry);
+    slot.placed = true;
+    slot.large = isLarge;
+    slot.range = r;
+    if (isLarge) {
+        large.push_back(entry);
+        return;
+    }
+    for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) CellAt(x, y, z).push_back(entry);
+}
+
+void Grid::Remove(int entry) {
+    if (entry < 0 || static_cast<size_t>(entry) >= slots.size()) return;
+    Slot& slot = slots[static_cast<size_t>(entry)];
+    if (!slot.placed) return;
+    slot.placed = false;
+    auto erase = [entry](std::vector<int32_t>& list) {
+        auto it = std::find(list.begin(), list.end(), entry);
+        if (it != list.end()) list.erase(it);
+    };
+    if (slot.large) {
+        erase(large);
+        return;
+    }
+    const CellRange& r = slot.range;
+    for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) erase(CellAt(x, y, z));
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// The broad phase: a uniform grid over world space, kept as a hash of cells. Each entry (a small
+// integer chosen by the owner) sits in every cell its box touches; entries spanning many cells
+// sit in a short list that every query visits. A query visits each entry once, in a fixed order.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class Grid {
+public:
+    explicit Grid(float cellMetres = 4.0f);
+
+    /// Forgets every entry and makes room for entries 0..count-1; buffers are kept.
+    void Reset(size_t count);
+    /// Puts `entry` in the cells of `bounds`, moving it if it was placed elsewhere.
+    void Place(int entry, const Bounds& bounds);
+    /// Takes `entry` out of every cell.
+    void Remove(int entry);
+    /// Calls `visit(entry)` once for each entry placed in a cell that `bounds` touches; `visit`
+    /// must not change the grid.
+    template <class Visit>
+    void Query(const Bounds& bounds, Visit&& visit);
+    /// Cells made so far (empty ones included).
+    [[nodiscard]] size_t CellCount() const { return cells.size(); }
+
+private:
+    struct CellRange {
+        int32_t lo[3] = {0, 0, 0};
+        int32_t hi[3] = {-1, -1, -1};
+        [[nodiscard]] bool IsEmpty() const { return hi[0] < lo[0]; }
+        [[nodiscard]] int64_t Count() const {
+            return IsEmpty() ? 0
+                             : int64_t{hi[0] - lo[0] + 1} * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
+        }
+        bool operator==(const CellRange&) const = default;
+    };
+    struct Slot {
+        CellRange range;
+        bool large = false;
+        bool placed = false;
+    };
+
+    [[nodiscard]] CellRange RangeOf(const Bounds& b) const;
+    [[nodiscard]] static uint64_t Key(int32_t x, int32_t y, int32_t z);
+    std::vector<int32_t>& CellAt(int32_t x, int32_t y, int32_t z);
+    [[nodiscard]] const std::vector<int32_t>* FindCell(int32_t x, int32_t y, int32_t z) const;
+    // True the first time `entry` is seen in the current query.
+    bool Stamp(int entry) {
+        uint32_t& s = stamps[static_cast<size_t>(entry)];
+        if (s == stamp) return false;
+        s = stamp;
+        return true;
+    }
+
+    // Open addressing from cell key to cell; the table only grows, and Reset may clear it.
+    struct TableSlot {
+        uint64_t key = kNoKey;
+        uint32_t cell = 0;
+    };
+    static constexpr uint64_t kNoKey = ~uint64_t{0};
+    [[nodiscard]] size_t SlotOf(uint64_t key) const;
+    void GrowTable();
+
+    float inverseCellSize;
+    std::vector<TableSlot> table;  // size a power of two
+    int tableShift = 64;           // 64 - log2(table size)
+    std::vector<std::vector<int32_t>> cells;
+    std::vector<int32_t> large;
+    std::vector<Slot> slots;
+    std::vector<uint32_t> stamps;
+    uint32_t stamp = 0;
+};
+
+template <class Visit>
+void Grid::Query(const Bounds& bounds, Visit&& visit) {
+    if (++stamp == 0) {
+        std::fill(stamps.begin(), stamps.end(), 0u);
+        stamp = 1;
+    }
+    for (int32_t e : large)
+        if (Stamp(e)) visit(static_cast<int>(e));
+    CellRange r = RangeOf(bounds);
+    // A query wider than the entries it could meet is cheaper as a walk over every entry.
+    if (r.Count() > static_cast<int64_t>(slots.size()) + 64) {
+        for (size_t e = 0; e < slots.size(); ++e)
+            if (slots[e].placed && !slots[e].large && Stamp(static_cast<int>(e))) visit(static_cast<int>(e));
+        return;
+    }
+    for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+        for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+            for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
+                if (const std::vector<int32_t>* cell = FindCell(x, y, z))
+                    for (int32_t e : *cell)
+                        if (Stamp(e)) visit(static_cast<int>(e));
+}
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+// The physics system: colliders, rigid bodies and character movers register here while enabled.
+// Each fixed step it integrates the dynamic bodies (in body id order) and then sends the contact
+// calls, trigger calls before collision calls, each in pair order (pairs sorted by collider ids).
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Grid.h"
+
+namespace engine {
+
+class CharacterMover;
+class RigidBody;
+
+constexpr uint32_t kAllLayers = 0xffffffffu;
+/// The mask bit of one layer (0..31); other values give no bit.
+constexpr uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
+struct RaycastHit {
+    Collider* collider = nullptr;  // valid until the end of the frame
+    Vec3 point;
+    Vec3 normal;                   // unit surface normal at the hit
+    float distance = 0.0f;         // metres from the origin
+};
+
+/// A solid collider near a mover, with its shape as it stood when gathered.
+struct SolidNearby {
+    Collider* collider = nullptr;
+    WorldShape shape;
+    Bounds bounds;
+};
+
+class PhysicsSystem : public Subsystem {
+public:
+    /// Metres per second squared, applied to dynamic bodies that use gravity.
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+    /// Bodies closer than this (metres) to a solid count as touching it.
+    float contactOffset = 0.01f;
+
+    // A trigger pair forms when at least one side is a trigger and at least one side is carried
+    // (a body or mover on its object or a parent), never two colliders of the same carrier.
+    // Calls reach every enabled component of each collider's object and of its carrier's object.
+    /// One fixed step of `dt` seconds: refresh, bodies, then the contact calls.
+    void PhysicsStep(float dt) override;
+    /// Drops any registration of the object's components that was never disabled.
+    void OnObjectDestroyed(SceneObject* object) override;
+
+    // Queries see every registered collider where it stands at the moment of the call.
+    /// Colliders touching the sphere, in collider id order; pointers valid until the end of the frame.
+    [[nodiscard]] std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
+                                                       bool includeTriggers = true);
+    /// The same into `out` (cleared first, capacity kept); returns the count.
+    size_t OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask = kAllLayers,
+                         bool includeTriggers = true);
+    /// True when some collider touches the sphere.
+    [[nodiscard]] bool CheckSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
+                                   bool includeTriggers = true);
+    /// The nearest collider along the ray (any direction length); colliders holding the origin
+    /// are skipped. Ties go to the lower collider id.
+    [[nodiscard]] std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction,
+                                                    float maxDistance = std::numeric_limits<float>::infinity(),
+                                                    uint32_t layerMask = kAllLayers, bool includeTriggers = true);
+
+    /// Registers a collider (from its OnEnable); each registration is a new contact partner.
+    void AddCollider(Collider* collider);
+    /// Unregisters (from OnDisable); its contacts end without calls.
+    void RemoveCollider(Collider* collider);
+    /// Registers a rigid body (from its OnEnable).
+    void AddBody(RigidBody* body);
+    /// Unregisters a rigid body (from its OnDisable).
+    void RemoveBody(RigidBody* body);
+
+    /// For movers: solid colliders near `area` outside `ignoredRoot`'s subtree, in collider id
+    /// order, as filed at the last step or the frame's first move (movers re-file as they go).
+    /// The list is valid until the next call.
+    const std::vector<SolidNearby>& GatherSolids(const Bounds& area, const SceneObject* ignoredRoot);
+    /// Re-files a collider that has just moved, so later queries of this frame find it there.
+    void UpdateCollider(Collider* collider);
+
+    struct StepStats {
+        size_t colliders = 0;
+        size_t bodies = 0;
+        size_t narrowTests = 0;     // exact shape tests in the last step
+        size_t triggerContacts = 0;
+        size_t solidContacts = 0;
+    };
+    /// Work counters of the last fixed step.
+    [[nodiscard]] const StepStats& LastStepStats() const { return stats; }
+    /// Colliders registered now.
+    [[nodiscard]] size_t ColliderCount() const { return entries.size(); }
+
+private:
+    struct Entry {
+        Collider* collider = nullptr;
+        uint64_t id = 0;
+        uint32_t serial = 0;
+        bool isMover = false;
+        bool live = false;                    // active and enabled at the last refresh
+        WorldShape shape;
+        Bounds bounds;
+        Behaviour* carrier = nullptr;         // the body or mover that moves it; null when static
+        RigidBody* body = nullptr;            // the carrier when it is a body
+        SceneObject* carrierObject = nullptr;
+    };
+    struct Contact {
+        uint64_t a = 0, b = 0;  // collider ids, a < b
+        uint32_t serialA = 0, serialB = 0;
+        uint64_t carrierObjectA = 0, carrierObjectB = 0;  // object ids, 0 when none
+        uint64_t bodyA = 0, bodyB = 0;                    // body ids, 0 when none
+        Vec3 point;
+        Vec3 normal;  // from b toward a
+        bool operator<(const Contact& o) const;
+        bool SameKey(const Contact& o) const;
+    };
+    enum class Call : uint8_t { Enter, Stay, Exit };
+
+    void EnsureFresh();
+    void Refresh();
+    void RefreshEntry(Entry& e);
+    void FileEntry(size_t index);
+    void StepBodies(float dt);
+    void StepBody(RigidBody& body, float dt, std::vector<int>& own);
+    void FindTriggerContacts();
+    void SendTriggerCalls();
+    void SendCollisionCalls();
+    Contact MakeContact(const Entry& x, const Entry& y, Vec3 point, Vec3 normalFromYToX) const;
+    [[nodiscard]] bool IsLive(uint64_t colliderId, uint32_t serial) const;
+    void Deliver(const Contact& c, Call call);
+    void DeliverCollision(const Contact& c, bool enter);
+
+    std::vector<Entry> entries;
+    std::vector<RigidBody*> bodies;
+    struct Carrier {
+        const SceneObject* object = nullptr;
+        Behaviour* carrier = nullptr;
+        RigidBody* body = nullptr;
+    };
+    [[nodiscard]] const Carrier* FindCarrier(const SceneObject* object) const;
+    std::vector<Carrier> carriers;  // sorted by object address, for lookups only
+    Grid grid;
+    bool isGridDirty = true;
+    int64_t refreshedFrame = -1;
+    uint32_t nextSerial = 1;
+
+    std::vector<Contact> triggerContacts, solidContacts;  // sorted
+    std::vector<Contact> foundTriggers, foundSolids, previous;
+    std::vector<RigidBody*> bodyOrder;
+    std::vector<std::pair<uint64_t, int>> bodyColliders;  // (body id, entry index), sorted
+    std::vector<int> scratchEntries, ownEntries;
+    std::vector<SolidNearby> nearby;
+    StepStats stats;
+};
+
+namespace Physics {
+/// Facades over the current world's physics system; see PhysicsSystem.
+std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers,
+                                     bool includeTriggers = true);
+bool CheckSphere(Vec3 center, float radius, uint32_t layerMask = kAllLayers, bool includeTriggers = true);
+std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction,
+                                  float maxDistance = std::numeric_limits<float>::infinity(),
+                                  uint32_t layerMask = kAllLayers, bool includeTriggers = true);
+/// Metres per second squared; the current world's setting.
+Vec3 Gravity();
+/// Sets the current world's gravity (metres per second squared) from the next step.
+void SetGravity(Vec3 value);
+}  // namespace Physics
+
+}  // namespace engine

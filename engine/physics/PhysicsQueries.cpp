@@ -1,0 +1,108 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/Shapes.h"
+
+namespace engine {
+
+namespace {
+bool ById(const Collider* x, const Collider* y) { return x->Id() < y->Id(); }
+}  // namespace
+
+size_t PhysicsSystem::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
+                                    bool includeTriggers) {
+    out.clear();
+    WorldShape probe;
+    probe.kind = ShapeKind::Sphere;
+    probe.center = center;
+    probe.radius = std::fabs(radius);
+    Bounds area = probe.ComputeBounds();
+    // Every collider is taken where it stands now, so moves made since the last step count.
+    for (const Entry& e : entries) {
+        Collider* c = e.collider;
+        if (!c->IsActiveAndEnabled() || (c->isTrigger && !includeTriggers) || !c->IsInLayerMask(layerMask)) continue;
+        WorldShape s = c->Shape();
+        if (s.ComputeBounds().Intersects(area) && Overlaps(s, probe)) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), ById);
+    return out.size();
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, uint32_t layerMask,
+                                                    bool includeTriggers) {
+    std::vector<Collider*> out;
+    OverlapSphere(center, radius, out, layerMask, includeTriggers);
+    return out;
+}
+
+bool PhysicsSystem::CheckSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers) {
+    WorldShape probe;
+    probe.kind = ShapeKind::Sphere;
+    probe.center = center;
+    probe.radius = std::fabs(radius);
+    Bounds area = probe.ComputeBounds();
+    for (const Entry& e : entries) {
+        Collider* c = e.collider;
+        if (!c->IsActiveAndEnabled() || (c->isTrigger && !includeTriggers) || !c->IsInLayerMask(layerMask)) continue;
+        WorldShape s = c->Shape();
+        if (s.ComputeBounds().Intersects(area) && Overlaps(s, probe)) return true;
+    }
+    return false;
+}
+
+std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                                 bool includeTriggers) {
+    Vec3 unit = direction.Normalized();
+    if (unit.LengthSquared() == 0.0f || !(maxDistance >= 0.0f)) return std::nullopt;
+    std::optional<RaycastHit> best;
+    for (const Entry& e : entries) {
+        Collider* c = e.collider;
+        if (!c->IsActiveAndEnabled() || (c->isTrigger && !includeTriggers) || !c->IsInLayerMask(layerMask)) continue;
+        std::optional<ShapeRayHit> hit = CastRay(c->Shape(), origin, unit, maxDistance);
+        if (!hit) continue;
+        bool closer = !best || hit->distance < best->distance ||
+                      (hit->distance == best->distance && c->Id() < best->collider->Id());
+        if (closer) best = RaycastHit{c, origin + unit * hit->distance, hit->normal, hit->distance};
+    }
+    return best;
+}
+
+const std::vector<SolidNearby>& PhysicsSystem::GatherSolids(const Bounds& area, const SceneObject* ignoredRoot) {
+    EnsureFresh();
+    nearby.clear();
+    scratchEntries.clear();
+    grid.Query(area, [this](int j) { scratchEntries.push_back(j); });
+    std::sort(scratchEntries.begin(), scratchEntries.end(),
+              [this](int x, int y) { return entries[static_cast<size_t>(x)].id < entries[static_cast<size_t>(y)].id; });
+    const Transform* root = ignoredRoot ? &ignoredRoot->transform() : nullptr;
+    for (int j : scratchEntries) {
+        const Entry& e = entries[static_cast<size_t>(j)];
+        Collider* c = e.collider;
+        if (!e.live || c->isTrigger || !c->IsActiveAndEnabled()) continue;
+        if (root != nullptr && c->gameObject()->transform().IsChildOf(root)) continue;
+        nearby.push_back({c, e.shape, e.bounds});
+    }
+    return nearby;
+}
+
+namespace Physics {
+namespace {
+PhysicsSystem& System() { return World::Current().System<PhysicsSystem>(); }
+}  // namespace
+
+std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers) {
+    return System().OverlapSphere(center, radius, layerMask, includeTriggers);
+}
+bool CheckSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers) {
+    return System().CheckSphere(center, radius, layerMask, includeTriggers);
+}
+std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                                  bool includeTriggers) {
+    return System().Raycast(origin, direction, maxDistance, layerMask, includeTriggers);
+}
+Vec3 Gravity() { return System().gravity; }
+void SetGravity(Vec3 value) { System().gravity = value; }
+}  // namespace Physics
+
+}  // namespace engine

@@ -1,0 +1,422 @@
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <functional>
+
+#include "engine/Log.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/Shapes.h"
+
+namespace engine {
+
+namespace {
+// Sub-steps of one body's motion in one fixed step, at most.
+constexpr int kMaxBodySubSteps = 32;
+// Push-out passes per sub-step.
+constexpr int kBodyPasses = 3;
+
+template <class T>
+T* Find(uint64_t id) {
+    return id == 0 ? nullptr : static_cast<T*>(registry::Lookup(id));
+}
+
+float SmallestExtent(const WorldShape& s) {
+    if (s.kind == ShapeKind::Box) return std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+    return s.radius;
+}
+
+void Shift(WorldShape& s, Vec3 by) { s.center += by; }
+}  // namespace
+
+bool PhysicsSystem::Contact::operator<(const Contact& o) const {
+    if (a != o.a) return a < o.a;
+    if (b != o.b) return b < o.b;
+    if (serialA != o.serialA) return serialA < o.serialA;
+    return serialB < o.serialB;
+}
+
+bool PhysicsSystem::Contact::SameKey(const Contact& o) const {
+    return a == o.a && b == o.b && serialA == o.serialA && serialB == o.serialB;
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsSystem::AddCollider(Collider* collider) {
+    assert(collider != nullptr);
+    if (collider == nullptr || collider->registration.index >= 0) return;
+    Entry e;
+    e.collider = collider;
+    e.id = collider->Id();
+    e.serial = nextSerial++;
+    e.isMover = dynamic_cast<CharacterMover*>(collider) != nullptr;
+    collider->registration.index = static_cast<int>(entries.size());
+    collider->registration.serial = e.serial;
+    int layer = collider->gameObject()->layer;
+    if (LayerBit(layer) == 0)
+        Log::Warning("physics", "layer " + std::to_string(layer) + " of '" + collider->gameObject()->name +
+                                    "' is outside 0..31; it counts as layer 0");
+    entries.push_back(e);
+    isGridDirty = true;
+}
+
+void PhysicsSystem::RemoveCollider(Collider* collider) {
+    if (collider == nullptr) return;
+    int index = collider->registration.index;
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || entries[static_cast<size_t>(index)].collider != collider)
+        return;
+    entries[static_cast<size_t>(index)] = entries.back();
+    entries[static_cast<size_t>(index)].collider->registration.index = index;
+    entries.pop_back();
+    collider->registration.index = -1;
+    isGridDirty = true;
+}
+
+void PhysicsSystem::AddBody(RigidBody* body) {
+    assert(body != nullptr);
+    if (body == nullptr || body->registration.index >= 0) return;
+    body->registration.index = static_cast<int>(bodies.size());
+    bodies.push_back(body);
+    isGridDirty = true;
+}
+
+void PhysicsSystem::RemoveBody(RigidBody* body) {
+    if (body == nullptr) return;
+    int index = body->registration.index;
+    if (index < 0 || static_cast<size_t>(index) >= bodies.size() || bodies[static_cast<size_t>(index)] != body) return;
+    bodies[static_cast<size_t>(index)] = bodies.back();
+    bodies[static_cast<size_t>(index)]->registration.index = index;
+    bodies.pop_back();
+    body->registration.index = -1;
+    isGridDirty = true;
+}
+
+void PhysicsSystem::OnObjectDestroyed(SceneObject* object) {
+    // Components leave in OnDisable already; this catches any that were never disabled.
+    for (const auto& c : object->Components()) {
+        if (auto* collider = dynamic_cast<Collider*>(c.get())) RemoveCollider(collider);
+        else if (auto* body = dynamic_cast<RigidBody*>(c.get())) RemoveBody(body);
+    }
+}
+
+// ---------------------------------------------------------------- the shared picture
+
+void PhysicsSystem::EnsureFresh() {
+    World* world = World::TryCurrent();
+    int64_t frame = world ? world->clock.frameCount : 0;
+    if (isGridDirty || frame != refreshedFrame) Refresh();
+}
+
+void PhysicsSystem::Refresh() {
+    // Bodies win over movers on the same object.
+    carriers.clear();
+    for (RigidBody* b : bodies)
+        if (b->IsActiveAndEnabled()) carriers.push_back({b->gameObject(), b, b});
+    for (const Entry& e : entries)
+        if (e.isMover && e.collider->IsActiveAndEnabled()) carriers.push_back({e.collider->gameObject(), e.collider, nullptr});
+    std::stable_sort(carriers.begin(), carriers.end(), [](const Carrier& x, const Carrier& y) {
+        return std::less<const SceneObject*>()(x.object, y.object);
+    });
+
+    if (isGridDirty) grid.Reset(entries.size());
+    bodyColliders.clear();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        RefreshEntry(e);
+        FileEntry(i);
+        if (e.live && e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
+    }
+    std::sort(bodyColliders.begin(), bodyColliders.end());
+    isGridDirty = false;
+    World* world = World::TryCurrent();
+    refreshedFrame = world ? world->clock.frameCount : 0;
+}
+
+void PhysicsSystem::RefreshEntry(Entry& e) {
+    e.live = e.collider->IsActiveAndEnabled();
+    e.carrier = nullptr;
+    e.body = nullptr;
+    e.carrierObject = nullptr;
+    if (!e.live) return;
+    e.shape = e.collider->Shape();
+    e.bounds = e.shape.ComputeBounds();
+    if (carriers.empty()) return;
+    for (const Transform* t = &e.collider->gameObject()->transform(); t != nullptr; t = t->Parent()) {
+        const Carrier* found = FindCarrier(t->gameObject());
+        if (found == nullptr) continue;
+        e.carrier = found->carrier;
+        e.body = found->body;
+        e.carrierObject = t->gameObject();
+        break;
+    }
+}
+
+const PhysicsSystem::Carrier* PhysicsSystem::FindCarrier(const SceneObject* object) const {
+    auto it = std::lower_bound(carriers.begin(), carriers.end(), object, [](const Carrier& c, const SceneObject* o) {
+        return std::less<const SceneObject*>()(c.object, o);
+    });
+    return it != carriers.end() && it->object == object ? &*it : nullptr;
+}
+
+void PhysicsSystem::FileEntry(size_t index) {
+    const Entry& e = entries[index];
+    if (e.live) grid.Place(static_cast<int>(index), e.bounds);
+    else grid.Remove(static_cast<int>(index));
+}
+
+void PhysicsSystem::UpdateCollider(Collider* collider) {
+    if (collider == nullptr || isGridDirty) return;
+    int index = collider->registration.index;
+    if (index < 0 || static_cast<size_t>(index) >= entries.size()) return;
+    Entry& e = entries[static_cast<size_t>(index)];
+    if (e.collider != collider || !e.live) return;
+    e.shape = collider->Shape();
+    e.bounds = e.shape.ComputeBounds();
+    FileEntry(static_cast<size_t>(index));
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsSystem::PhysicsStep(float dt) {
+    stats = {};
+    Refresh();
+    stats.colliders = entries.size();
+    stats.bodies = bodies.size();
+    StepBodies(dt);
+    FindTriggerContacts();
+    SendTriggerCalls();
+    SendCollisionCalls();
+}
+
+void PhysicsSystem::StepBodies(float dt) {
+    foundSolids.clear();
+    bodyOrder.clear();
+    for (RigidBody* b : bodies)
+        if (b->IsActiveAndEnabled()) bodyOrder.push_back(b);
+    std::sort(bodyOrder.begin(), bodyOrder.end(), [](const RigidBody* x, const RigidBody* y) { return x->Id() < y->Id(); });
+    for (RigidBody* b : bodyOrder) {
+        if (b->isKinematic) {
+            b->ClearForces();
+            continue;
+        }
+        ownEntries.clear();
+        auto first = std::lower_bound(bodyColliders.begin(), bodyColliders.end(), std::make_pair(b->Id(), -1));
+        for (auto it = first; it != bodyColliders.end() && it->first == b->Id(); ++it) ownEntries.push_back(it->second);
+        StepBody(*b, dt, ownEntries);
+    }
+    std::sort(foundSolids.begin(), foundSolids.end());
+    foundSolids.erase(std::unique(foundSolids.begin(), foundSolids.end(),
+                                  [](const Contact& x, const Contact& y) { return x.SameKey(y); }),
+                      foundSolids.end());
+}
+
+void PhysicsSystem::StepBody(RigidBody& body, float dt, std::vector<int>& own) {
+    float mass = body.mass;
+    if (!(mass > 0.0f)) {
+        if (!body.hasWarnedMass)
+            Log::Warning("physics", "mass of '" + body.gameObject()->name + "' must be above 0; using 1");
+        body.hasWarnedMass = true;
+        mass = 1.0f;
+    }
+    Vec3 v = body.velocity + body.pendingVelocity + body.pendingImpulse / mass;
+    v += (body.pendingAcceleration + body.pendingForce / mass + (body.useGravity ? gravity : Vec3::Zero())) * dt;
+    if (body.drag > 0.0f) v *= 1.0f / (1.0f + body.drag * dt);
+    body.ClearForces();
+
+    Transform& t = *body.transform();
+    Vec3 start = t.Position();
+    Vec3 travel = v * dt;
+    float smallest = std::numeric_limits<float>::max();
+    for (int k : own)
+        if (!entries[static_cast<size_t>(k)].collider->isTrigger)
+            smallest = std::min(smallest, SmallestExtent(entries[static_cast<size_t>(k)].shape));
+    if (smallest == std::numeric_limits<float>::max()) {
+        // Nothing solid to collide with: the body just moves.
+        t.SetPosition(start + travel);
+        body.velocity = v;
+        for (int k : own) UpdateCollider(entries[static_cast<size_t>(k)].collider);
+        return;
+    }
+
+    float stride = std::max(0.5f * smallest, 0.01f);
+    int steps = std::clamp(static_cast<int>(std::ceil(travel.Length() / stride)), 1, kMaxBodySubSteps);
+    Vec3 stepMove = travel / static_cast<float>(steps);
+    Vec3 moved;
+    auto shiftAll = [&](Vec3 by) {
+        moved += by;
+        for (int k : own) Shift(entries[static_cast<size_t>(k)].shape, by);
+    };
+    for (int s = 0; s < steps; ++s) {
+        shiftAll(stepMove);
+        for (int pass = 0; pass < kBodyPasses; ++pass) {
+            bool pushed = false;
+            for (int k : own) {
+                Entry& me = entries[static_cast<size_t>(k)];
+                if (me.collider->isTrigger) continue;
+                Bounds area = me.shape.ComputeBounds().Expanded(contactOffset);
+                scratchEntries.clear();
+                grid.Query(area, [this](int j) { scratchEntries.push_back(j); });
+                for (int j : scratchEntries) {
+                    const Entry& other = entries[static_cast<size_t>(j)];
+                    if (!other.live || other.collider->isTrigger || other.body == &body) continue;
+                    if (!area.Intersects(other.bounds)) continue;
+                    ++stats.narrowTests;
+                    ShapeContact c = Separate(me.shape, other.shape);
+                    if (c.separation >= contactOffset) continue;
+                    foundSolids.push_back(MakeContact(me, other, c.point, c.normal));
+                    if (c.separation >= 0.0f) continue;
+                    shiftAll(c.normal * -c.separation);
+                    float into = Dot(v, c.normal);
+                    if (into < 0.0f) v -= c.normal * into;
+                    pushed = true;
+                }
+            }
+            if (!pushed) break;
+        }
+    }
+    t.SetPosition(start + moved);
+    body.velocity = v;
+    for (int k : own) UpdateCollider(entries[static_cast<size_t>(k)].collider);
+}
+
+PhysicsSystem::Contact PhysicsSystem::MakeContact(const Entry& x, const Entry& y, Vec3 point, Vec3 normalFromYToX) const {
+    const Entry& a = x.id < y.id ? x : y;
+    const Entry& b = x.id < y.id ? y : x;
+    Contact c;
+    c.a = a.id;
+    c.b = b.id;
+    c.serialA = a.serial;
+    c.serialB = b.serial;
+    c.carrierObjectA = a.carrierObject ? a.carrierObject->Id() : 0;
+    c.carrierObjectB = b.carrierObject ? b.carrierObject->Id() : 0;
+    c.bodyA = a.body ? a.body->Id() : 0;
+    c.bodyB = b.body ? b.body->Id() : 0;
+    c.point = point;
+    c.normal = x.id < y.id ? normalFromYToX : -normalFromYToX;
+    return c;
+}
+
+void PhysicsSystem::FindTriggerContacts() {
+    foundTriggers.clear();
+    // Only carried colliders look for partners; a pair of carried ones is taken from its lower id.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (!e.live || e.carrier == nullptr) continue;
+        scratchEntries.clear();
+        grid.Query(e.bounds, [this](int j) { scratchEntries.push_back(j); });
+        for (int j : scratchEntries) {
+            if (static_cast<size_t>(j) == i) continue;
+            const Entry& o = entries[static_cast<size_t>(j)];
+            if (!o.live || (!e.collider->isTrigger && !o.collider->isTrigger)) continue;
+            if (o.carrier == e.carrier || (o.carrier != nullptr && o.id < e.id)) continue;
+            if (!e.bounds.Intersects(o.bounds)) continue;
+            ++stats.narrowTests;
+            if (Overlaps(e.shape, o.shape)) foundTriggers.push_back(MakeContact(e, o, e.shape.center, Vec3::Up()));
+        }
+    }
+    std::sort(foundTriggers.begin(), foundTriggers.end());
+}
+
+bool PhysicsSystem::IsLive(uint64_t colliderId, uint32_t serial) const {
+    const Collider* c = Find<Collider>(colliderId);
+    return c != nullptr && c->registration.index >= 0 && c->registration.serial == serial && c->IsActiveAndEnabled();
+}
+
+void PhysicsSystem::SendTriggerCalls() {
+    previous.swap(triggerContacts);
+    triggerContacts.swap(foundTriggers);
+    stats.triggerContacts = triggerContacts.size();
+    // One merge of the old and new sorted lists gives every call in pair order. A pair whose
+    // collider went away (hidden, disabled, destroyed or re-enabled) ends without a call.
+    size_t i = 0, j = 0;
+    while (i < previous.size() || j < triggerContacts.size()) {
+        if (j == triggerContacts.size() || (i < previous.size() && previous[i] < triggerContacts[j])) {
+            Deliver(previous[i++], Call::Exit);
+        } else if (i == previous.size() || triggerContacts[j] < previous[i]) {
+            Deliver(triggerContacts[j++], Call::Enter);
+        } else {
+            ++i;
+            Deliver(triggerContacts[j++], Call::Stay);
+        }
+    }
+    previous.clear();
+}
+
+void PhysicsSystem::SendCollisionCalls() {
+    previous.swap(solidContacts);
+    solidContacts.swap(foundSolids);
+    stats.solidContacts = solidContacts.size();
+    // The same merge as for triggers: new pairs enter, vanished pairs exit (when both still live).
+    size_t i = 0, j = 0;
+    while (i < previous.size() || j < solidContacts.size()) {
+        if (j == solidContacts.size() || (i < previous.size() && previous[i] < solidContacts[j])) {
+            DeliverCollision(previous[i++], false);
+        } else if (i == previous.size() || solidContacts[j] < previous[i]) {
+            DeliverCollision(solidContacts[j++], true);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    previous.clear();
+}
+
+namespace {
+// Calls `call` on every enabled component of `object`; components added meanwhile wait.
+template <class Call>
+void CallComponents(SceneObject* object, Call&& call) {
+    if (object == nullptr) return;
+    size_t count = object->Components().size();
+    for (size_t k = 0; k < count && k < object->Components().size(); ++k) {
+        Behaviour* b = object->Components()[k].get();
+        if (b->IsActiveAndEnabled()) call(*b);
+    }
+}
+
+// The collider's own object, then its carrier's object when that is another one.
+template <class Call>
+void CallSide(Collider* receiver, uint64_t carrierObjectId, Call&& call) {
+    SceneObject* own = receiver->gameObject();
+    CallComponents(own, call);
+    if (carrierObjectId != 0 && carrierObjectId != own->Id())
+        if (SceneObject* carrier = Find<SceneObject>(carrierObjectId)) CallComponents(carrier, call);
+}
+}  // namespace
+
+void PhysicsSystem::Deliver(const Contact& c, Call call) {
+    auto send = [call](Collider* other) {
+        return [call, other](Behaviour& b) {
+            switch (call) {
+                case Call::Enter: b.OnTriggerEnter(other); break;
+                case Call::Stay: b.OnTriggerStay(other); break;
+                case Call::Exit: b.OnTriggerExit(other); break;
+            }
+        };
+    };
+    if (!IsLive(c.a, c.serialA) || !IsLive(c.b, c.serialB)) return;
+    Collider* a = Find<Collider>(c.a);
+    Collider* b = Find<Collider>(c.b);
+    CallSide(a, c.carrierObjectA, send(b));
+    if (!IsLive(c.a, c.serialA) || !IsLive(c.b, c.serialB)) return;
+    CallSide(b, c.carrierObjectB, send(a));
+}
+
+void PhysicsSystem::DeliverCollision(const Contact& c, bool enter) {
+    if (!IsLive(c.a, c.serialA) || !IsLive(c.b, c.serialB)) return;
+    Collider* a = Find<Collider>(c.a);
+    Collider* b = Find<Collider>(c.b);
+    Collision forA{b, b->gameObject(), c.point, c.normal, Find<RigidBody>(c.bodyB)};
+    Collision forB{a, a->gameObject(), c.point, -c.normal, Find<RigidBody>(c.bodyA)};
+    CallSide(a, c.carrierObjectA, [&forA, enter](Behaviour& x) {
+        if (enter) x.OnCollisionEnter(forA);
+        else x.OnCollisionExit(forA);
+    });
+    if (!IsLive(c.a, c.serialA) || !IsLive(c.b, c.serialB)) return;
+    CallSide(b, c.carrierObjectB, [&forB, enter](Behaviour& x) {
+        if (enter) x.OnCollisionEnter(forB);
+        else x.OnCollisionExit(forB);
+    });
+}
+
+}  // namespace engine
