@@ -81,11 +81,7 @@ public:
     void DisableHoverboard();
 
     std::vector<engine::Handle<engine::SceneObject>> Pocket;
-
-private:
     engine::Handle<engine::SceneObject> dollarPos;
-
-public:
     engine::Handle<engine::SceneObject> DollarObject;
 
 private:

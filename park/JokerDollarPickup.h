@@ -13,11 +13,7 @@
 class JokerDollarPickup : public engine::Behaviour {
 public:
     std::vector<engine::Handle<engine::SceneObject>> Pocket;  // the stack bills, bottom first
-
-private:
     engine::Handle<engine::SceneObject> dollarPos;  // the stack's base and the target of earned bills
-
-public:
     engine::Handle<engine::SceneObject> DollarObject;  // bill template, carries MoveAndRotate
 
 private:

@@ -33,10 +33,7 @@ public:
     bool isRide = false;
     engine::Handle<RideManager> rideManager;
 
-private:
     float sellingTime = 0.0f;  // seconds per sale
-
-public:
     float sellingTimeTemp = 0.0f;
     int SeatNumber = 0;
     int OccupiedTotalSeats = 0;

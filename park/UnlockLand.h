@@ -28,12 +28,9 @@ public:
     /// Removes the completion effect; runs as the named call "DestroyParticle" 2 s after completion.
     void DestroyParticle();
 
-private:
     engine::Handle<engine::Image> progressBar;
     engine::Handle<engine::Image> BorderBar;
     engine::Handle<engine::Text> dollarAmount;
-
-public:
     int LandPrice = 0;  // dollars, a whole multiple of 5
     float ProgressValue = 0.0f;
     float LandRemainPrice = 0.0f;  // dollars, whole values only

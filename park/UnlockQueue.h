@@ -30,11 +30,8 @@ public:
     /// Hands the counter to the gate or the ride, saves the bought flag and shows what comes next.
     void UnlockQueueSegment();
 
-private:
     engine::Handle<engine::Image> progressBar;
     engine::Handle<engine::Text> dollarAmount;
-
-public:
     int QueuePrice = 0;  // dollars, a whole multiple of 5
     int QueueRemainPrice = 0;
 

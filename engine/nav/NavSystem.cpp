@@ -7,6 +7,7 @@
 #include "engine/SceneObject.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/PathFollower.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -104,6 +105,7 @@ void NavSystem::CollectObstacles() {
         if (c->isTrigger || !c->IsActiveAndEnabled()) continue;
         SceneObject* o = c->gameObject();
         if (o->GetComponent<PathFollower>() != nullptr || o->GetComponent<NavAgent>() != nullptr) continue;
+        if (dynamic_cast<CharacterMover*>(c) != nullptr) continue;  // the character walks too
         obstacles.push_back(c->WorldBounds());
     }
 }
