@@ -3,6 +3,7 @@
 // by segment, switches between the park and the boat levels and grants the offers' rewards. It
 // has no per-frame work: everything runs as timed sequences and named delayed calls.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -289,4 +290,7 @@ public:
     void StopPlayerAnimation();
     void ShowCottonCandyActivityForVipOnboarding();
     void ShowChairSwingRideForVipOnboarding();
+
+private:
+    uint64_t messageToken = 0;  // the relay subscription, held while enabled
 };

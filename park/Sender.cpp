@@ -2,8 +2,10 @@
 
 engine::Event<const std::string&> Sender::OnMessageSent;
 
-engine::Event<const std::string&>::Token Sender::AddMessageHandler(MessageHandler) { return 0; }
+engine::Event<const std::string&>::Token Sender::AddMessageHandler(MessageHandler handler) {
+    return OnMessageSent.Subscribe(std::move(handler));
+}
 
-void Sender::RemoveMessageHandler(engine::Event<const std::string&>::Token) {}
+void Sender::RemoveMessageHandler(engine::Event<const std::string&>::Token token) { OnMessageSent.Unsubscribe(token); }
 
-void Sender::SendMessageToReceiver(const std::string&) {}
+void Sender::SendMessageToReceiver(const std::string& message) { OnMessageSent.Raise(message); }

@@ -6,6 +6,20 @@ void Analytics::CheckDependencies(std::function<void(const DependencyCheck&)>) {
 
 void Analytics::SetCollectionEnabled(bool) {}
 
-bool Analytics::LogEvent(const std::string&) { return false; }
+namespace {
+std::vector<std::string>& Sent() {
+    static std::vector<std::string> sent;
+    return sent;
+}
+}  // namespace
+
+bool Analytics::LogEvent(const std::string& name) {
+    Sent().push_back(name);
+    return true;
+}
+
+const std::vector<std::string>& Analytics::SentEvents() { return Sent(); }
+
+void Analytics::ClearSentEvents() { Sent().clear(); }
 
 }  // namespace sdk

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sdk {
 
@@ -29,6 +30,9 @@ public:
     static void SetCollectionEnabled(bool enabled);
     /// Sends the event `name`; false when the service refused it.
     static bool LogEvent(const std::string& name);
+    /// Every event sent so far in this process, oldest first (the stand-in's record).
+    static const std::vector<std::string>& SentEvents();
+    static void ClearSentEvents();
 };
 
 }  // namespace sdk

@@ -1,6 +1,9 @@
 #include "services/AdmobManager.h"
 
-void AdmobManager::LogEvent(const std::string&) {}
+#include "sdk/Analytics.h"
+
+// Until the analytics start-up gates it, every event goes straight to the analytics stand-in.
+void AdmobManager::LogEvent(const std::string& message) { sdk::Analytics::LogEvent(message); }
 
 void AdmobManager::FireBaseInitialization() {}
 
