@@ -281,6 +281,7 @@ TEST(OnboardingCashCheck, EndsTheActivityStepOnlyWhenAllFourConditionsHold) {
         int ridesUnlocked;
         bool alreadyDone;
         bool fires;
+        bool withAds = true;
     };
     const Case cases[] = {
         {"all hold", "GoToUnlockFirstActivityHalf", 400, 1, false, true},
@@ -288,9 +289,10 @@ TEST(OnboardingCashCheck, EndsTheActivityStepOnlyWhenAllFourConditionsHold) {
         {"too little money", "GoToUnlockFirstActivityHalf", 395, 1, false, false},
         {"two rides", "GoToUnlockFirstActivityHalf", 400, 2, false, false},
         {"already done", "GoToUnlockFirstActivityHalf", 400, 1, true, false},
+        {"no advertising manager", "GoToUnlockFirstActivityHalf", 400, 1, false, true, false},
     };
     for (const Case& c : cases) {
-        ParkLaunch launch(PastTheTutorial, true);
+        ParkLaunch launch(PastTheTutorial, c.withAds);
         launch.Frame();
         ParkManager* park = launch.park;
         ASSERT_GE(park->PurchasableSegments.size(), 2u);
@@ -306,7 +308,7 @@ TEST(OnboardingCashCheck, EndsTheActivityStepOnlyWhenAllFourConditionsHold) {
         park->ConvertDollars(true);
         const auto& sent = sdk::Analytics::SentEvents();
         bool logged = std::find(sent.begin(), sent.end(), "level2_cash_collection") != sent.end();
-        EXPECT_EQ(logged, c.fires) << c.name;
+        EXPECT_EQ(logged, c.fires && c.withAds) << c.name;
         EXPECT_EQ(engine::Prefs::GetString("OnboardingStep") == "OnboardingEnd", c.fires) << c.name;
         if (c.fires && activitySurface->pointingArrow) {
             EXPECT_TRUE(activitySurface->pointingArrow->activeSelf()) << c.name;
