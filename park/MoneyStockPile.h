@@ -63,4 +63,21 @@ public:
 private:
     engine::Sequence ThrowAllMoneyToPlayer(engine::Handle<engine::SceneObject> Player);
     void AddStockPileLayer();
+
+    void OnDisable() override;
+    /// Reads the saved amount and rebuilds the pile from it alone.
+    void Rebuild();
+    /// Destroys every layer and bill object and zeroes the counts; the saved key is untouched.
+    void ClearPile();
+    [[nodiscard]] bool CanCollect() const;
+    /// A bill that jumps from the drop point to `to` and vanishes on landing.
+    void ShowJumpingBill(engine::SceneObject* parent, engine::Vec3 to);
+    /// Places one bill object on the next free spot; false when the layer template has no spot there.
+    bool PlaceBill(bool jump);
+
+    bool isThrowing = false;    // the bills have been credited; the clean-up is pending
+    bool needsRebuild = false;  // hidden mid-collection or while earning: rebuild from the key when shown
+    bool hasStarted = false;
+    bool spotsMissingLogged = false;
+    int creditedBills = 0;  // bills credited by the running collection's throw
 };

@@ -129,6 +129,7 @@ void ParkManager::HandleMessage(const std::string&) {
     }
     RideManager* activity = Activities[0].Get();
     activity->CurrentItemsForActivity += 1;
+    GameConstants::SetActivityAvailableItems(activity->CurrentItemsForActivity);
     if (activity->CurrentItemsForActivity >= 2) activity->ExitActivity();
 }
 

@@ -67,4 +67,10 @@ public:
     void PlayNpcSoundsWhileRiding();
     /// Removes every emoji shown.
     void DestoyEmojis();
+
+private:
+    void LateUpdate() override;
+    void PopIn();
+
+    int savedItemsForActivity = 0;  // the stock as last written to the saved key
 };
