@@ -32,6 +32,8 @@ private:
     engine::Vec3 unNormalizedInput;
     std::vector<engine::Vec3> fourCornersArray = std::vector<engine::Vec3>(4);
     engine::Vec2 bgImageStartPosition;
+    bool warnedMissingStick = false;
+    bool warnedMissingController = false;
 
 public:
     Event joystickOutputEvent;
