@@ -145,4 +145,27 @@ private:
     engine::Handle<::UnlockQueue> Queuedata;
     bool isStay = false;
     int StackDollarNo = 0;
+
+    // payments
+    /// Whether a contact with `zone` waits 1 s and then sends a paying bill.
+    bool WaitsToPay(const engine::Collider* zone) const;
+    void BeginPayment(engine::Collider* zone);
+    void PayWhileStaying(engine::Collider* zone);
+    void SendPayingBill();
+    /// Whether a tick may take money for a surface that still wants `moneyRequired`; hides the top bill.
+    bool TakeTickMoney(bool moneyRequired, const char* tickName);
+    void LeavePaySurface(engine::Collider* zone);
+
+    // zones and vehicles
+    enum class Vehicle { Car, Plane, Bike, Hovercraft };
+    /// The offers of the zone the character stands in, once per stick release; every physics step.
+    void StayInOfferZone(engine::Collider* zone);
+    /// Closes the offer of the zone the character left.
+    void LeaveOfferZone(engine::Collider* zone);
+    void ShowVehicleOffer(Vehicle vehicle);
+    void EnterVehicle(Vehicle vehicle);
+    void ParkVehicle(Vehicle vehicle);
+    void EndVehicle(Vehicle vehicle);
+    /// True while any vehicle is granted, parked at a counter included.
+    [[nodiscard]] bool IsInAnyVehicle() const;
 };

@@ -1,5 +1,21 @@
 #include "park/ParkManager.h"
 
+#include "engine/physics/Collider.h"
+
+namespace {
+// Metres the magnet adds to the x and z sizes of every money-pile zone; the y size stays.
+constexpr float kMagnetReach = 6.0f;
+
+void WidenMoneyHubs(const ParkManager& park, float metres) {
+    for (const engine::Handle<engine::BoxCollider>& hub : park.AllMoneyHubs) {
+        engine::BoxCollider* zone = hub.Get();
+        if (zone == nullptr) continue;
+        zone->size.x += metres;
+        zone->size.z += metres;
+    }
+}
+}  // namespace
+
 void ParkManager::ShowGetInvestmentRwdAd() {}
 
 void ParkManager::ShowGetInvestorAmountRwdAd() {}
@@ -36,9 +52,9 @@ void ParkManager::GiveInvestorAmountRwd() {}
 
 void ParkManager::GetSpeedUpNpcPowerUp() {}
 
-void ParkManager::EnableMangeticMechanics() {}
+void ParkManager::EnableMangeticMechanics() { WidenMoneyHubs(*this, kMagnetReach); }
 
-void ParkManager::DisableMangeticMechanics() {}
+void ParkManager::DisableMangeticMechanics() { WidenMoneyHubs(*this, -kMagnetReach); }
 
 void ParkManager::DefaultSpeedNpcPowerUp() {}
 

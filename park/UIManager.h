@@ -119,6 +119,8 @@ public:
 private:
     void EnableButton(engine::Button* button);
     void ShowNewPopup();
+    /// Keeps `button` up as the running power-up's popup and pauses the cycle.
+    void HoldPopupFor(engine::Button* button);
 
     /// Index in PopupBtns of the popup chosen last.
     int randomButton = 0;

@@ -43,5 +43,13 @@ public:
     engine::Handle<engine::SceneObject> camera;
 
 private:
+    friend class ParkManager;  // loads every surface's price before the surfaces' first frames
+    /// Reads the saved remaining price, whole dollars rounded to a multiple of 5, never below 0.
+    void LoadRemainingPrice();
+    /// The remaining price as whole dollars: the value payments work on, mirrored in LandRemainPrice.
+    int RemainingDollars() const;
+
     engine::Handle<engine::ParticleSystem> particle;
+    // Exact whole dollars; a float cannot step 5 dollars at a time past 16,777,216.
+    int remainDollars = 0;
 };

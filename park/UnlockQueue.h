@@ -14,6 +14,7 @@
 
 class UnlockQueue : public engine::Behaviour {
 public:
+    void Awake() override;
     void Start() override;
     /// One paying tick: takes the same dollars off the money and the remaining price, saves the price.
     void ReceiveMoneyFromPlayer();
@@ -53,5 +54,9 @@ public:
     bool _showTutorialMainCounter = false;
 
 private:
+    /// Reads the saved remaining price, whole dollars rounded to a multiple of 5, never below 0.
+    void LoadRemainingPrice();
+    bool IsBought() const;
+
     bool isfromStart = false;
 };

@@ -1,3 +1,8 @@
 #include "park/WaterMotion.h"
 
-void WaterMotion::Update() {}
+#include "engine/Time.h"
+
+void WaterMotion::Update() {
+    if (!river) return;
+    river->mainTextureOffset = river->mainTextureOffset + offset * engine::Time::deltaTime();
+}
