@@ -2,6 +2,6 @@
 
 void SlidePanel::OnDrag(engine::Vec2) {}
 
-void SlidePanel::OnPointerDown() {}
+void SlidePanel::OnPointerDown() { IsDrag = true; }
 
-void SlidePanel::OnPointerUp() {}
+void SlidePanel::OnPointerUp() { IsDrag = false; }

@@ -16,6 +16,7 @@
 #include "park/AudioManager.h"
 #include "park/DollarPickup.h"
 #include "park/ParkManager.h"
+#include "park/SlidePanel.h"
 #include "park/TailAnimation.h"
 #include "park/TimerManager.h"
 #include "park/UIManager.h"
@@ -398,4 +399,22 @@ TEST(AmbientMotion, TailWagsWithinItsAmplitudeKeepingTheOtherAnglesAndStillWater
     EXPECT_EQ(still->mainTextureOffset, (engine::Vec2{0.0f, 0.0f}));
     EXPECT_NEAR(flowing->mainTextureOffset.x, 1.0f, 0.05f);
     EXPECT_NEAR(flowing->mainTextureOffset.y, -0.5f, 0.05f);
+}
+
+TEST(SlidePanelDrag, PointerDownMarksTheDragAndPointerUpClearsIt) {
+    engine::World world;
+    engine::SceneObject* panel = world.CreateObject("ShipPanel");
+    auto* pointer = panel->AddComponent<engine::PointerEvents>();
+    auto* slide = panel->AddComponent<SlidePanel>();
+    engine::Handle<SlidePanel> h(slide);
+    pointer->onPointerDown.AddListener([h] { if (SlidePanel* s = h.Get()) s->OnPointerDown(); });
+    pointer->onPointerUp.AddListener([h] { if (SlidePanel* s = h.Get()) s->OnPointerUp(); });
+    pointer->onDrag.AddListener([h](engine::Vec2 d) { if (SlidePanel* s = h.Get()) s->OnDrag(d); });
+    world.Step();
+    EXPECT_FALSE(slide->IsDrag);
+    pointer->PointerDown();
+    pointer->Drag({12.0f, 0.0f});
+    EXPECT_TRUE(slide->IsDrag);
+    pointer->PointerUp();
+    EXPECT_FALSE(slide->IsDrag);
 }
