@@ -26,6 +26,7 @@
 #include "sdk/Analytics.h"
 #include "services/AdmobManager.h"
 #include "support/PlayerDriver.h"
+#include "support/ParkLaunch.h"
 
 namespace {
 
@@ -63,19 +64,11 @@ struct Park {
 
     explicit Park(const char* onboardingStep = "OnboardingEnd", const std::function<void(Park&)>& beforeFirstFrame = {},
                   bool withAds = true) {
-        sdk::Analytics::ClearSentEvents();
         CameraChangeController::_doShowDeparturePanel = true;
-        RegisterScenes(world);
-        engine::Prefs::SetInt("Tutorial", 1);
-        engine::Prefs::SetInt("Gameplay", 1);
+        park_test::SetPastTheTutorial();
         engine::Prefs::SetString("OnboardingStep", onboardingStep);
-        if (withAds) {
-            engine::SceneObject* ads = world.CreateObject("AdmobManager");
-            ads->AddComponent<AdmobManager>();
-            world.KeepAcrossLoads(ads);
-        }
-        world.LoadSceneNow(content::kParkScene);
-        park = ParkManager::instance.Get();
+        if (withAds) park_test::KeepAdvertisingManager(world);
+        park = park_test::LoadPark(world);
         player = park->PlayerController.Get();
         prompt = park->cameraChangeController.Get();
         arrow = player->mDirectionArrow.Get();

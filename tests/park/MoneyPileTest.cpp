@@ -23,6 +23,7 @@
 #include "park/ThirdPersonController.h"
 #include "sdk/Analytics.h"
 #include "services/AdmobManager.h"
+#include "support/ParkLaunch.h"
 
 namespace {
 
@@ -34,18 +35,10 @@ struct PileLaunch {
     ParkManager* park = nullptr;
 
     explicit PileLaunch(const std::function<void()>& prepare, bool withAds = false) {
-        sdk::Analytics::ClearSentEvents();
-        RegisterScenes(world);
-        engine::Prefs::SetInt("Tutorial", 1);
-        engine::Prefs::SetInt("Gameplay", 1);
+        park_test::SetPastTheTutorial();
         if (prepare) prepare();
-        if (withAds) {
-            engine::SceneObject* ads = world.CreateObject("AdmobManager");
-            ads->AddComponent<AdmobManager>();
-            world.KeepAcrossLoads(ads);
-        }
-        world.LoadSceneNow(content::kParkScene);
-        park = ParkManager::instance.Get();
+        if (withAds) park_test::KeepAdvertisingManager(world);
+        park = park_test::LoadPark(world);
         world.Step();
     }
 

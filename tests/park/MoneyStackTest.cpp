@@ -12,6 +12,7 @@
 #include "park/MoneyLabel.h"
 #include "park/ParkManager.h"
 #include "park/ThirdPersonController.h"
+#include "support/ParkLaunch.h"
 
 namespace {
 
@@ -21,12 +22,9 @@ struct StackLaunch {
     DollarPickup* cash = nullptr;
 
     explicit StackLaunch(int dollars) {
-        RegisterScenes(world);
-        engine::Prefs::SetInt("Tutorial", 1);
-        engine::Prefs::SetInt("Gameplay", 1);
+        park_test::SetPastTheTutorial();
         engine::Prefs::SetInt("dollar", dollars);
-        world.LoadSceneNow(content::kParkScene);
-        park = ParkManager::instance.Get();
+        park = park_test::LoadPark(world);
         world.Step();
         cash = park->m_dollarpickup.Get();
     }

@@ -21,6 +21,7 @@
 #include "sdk/Analytics.h"
 #include "services/AdmobManager.h"
 #include "support/PlayerDriver.h"
+#include "support/ParkLaunch.h"
 
 namespace {
 
@@ -32,17 +33,11 @@ struct Park {
     ThirdPersonController* player = nullptr;
 
     explicit Park(int firstTimeInvestor = 0) {
-        sdk::Analytics::ClearSentEvents();
-        RegisterScenes(world);
-        engine::Prefs::SetInt("Tutorial", 1);
-        engine::Prefs::SetInt("Gameplay", 1);
+        park_test::SetPastTheTutorial();
         engine::Prefs::SetString("OnboardingStep", "OnboardingEnd");
         engine::Prefs::SetInt("FirstTimeInvestor", firstTimeInvestor);
-        engine::SceneObject* ads = world.CreateObject("AdmobManager");
-        ads->AddComponent<AdmobManager>();
-        world.KeepAcrossLoads(ads);
-        world.LoadSceneNow(content::kParkScene);
-        park = ParkManager::instance.Get();
+        park_test::KeepAdvertisingManager(world);
+        park = park_test::LoadPark(world);
         ui = UIManager::instance.Get();
         cash = park ? park->m_dollarpickup.Get() : nullptr;
         player = park ? park->PlayerController.Get() : nullptr;

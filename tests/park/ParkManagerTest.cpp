@@ -19,6 +19,7 @@
 #include "park/UnlockLand.h"
 #include "sdk/Analytics.h"
 #include "services/AdmobManager.h"
+#include "support/ParkLaunch.h"
 
 namespace {
 
@@ -29,24 +30,14 @@ struct ParkLaunch {
     ParkManager* park = nullptr;
 
     explicit ParkLaunch(const std::function<void()>& prepare, bool withAds = false) {
-        sdk::Analytics::ClearSentEvents();
-        RegisterScenes(world);
         if (prepare) prepare();
-        if (withAds) {
-            engine::SceneObject* ads = world.CreateObject("AdmobManager");
-            ads->AddComponent<AdmobManager>();
-            world.KeepAcrossLoads(ads);
-        }
-        world.LoadSceneNow(content::kParkScene);
-        park = ParkManager::instance.Get();
+        if (withAds) park_test::KeepAdvertisingManager(world);
+        park = park_test::LoadPark(world);
     }
     void Frame() { world.Step(); }
 };
 
-void PastTheTutorial() {
-    engine::Prefs::SetInt("Tutorial", 1);
-    engine::Prefs::SetInt("Gameplay", 1);
-}
+void PastTheTutorial() { park_test::SetPastTheTutorial(); }
 
 float Mixer(ParkManager* park, const char* name) {
     float value = 12345.0f;

@@ -31,6 +31,7 @@
 #include "sdk/Analytics.h"
 #include "services/AdmobManager.h"
 #include "support/PlayerDriver.h"
+#include "support/ParkLaunch.h"
 
 namespace {
 
@@ -39,23 +40,15 @@ struct ParkLaunch {
     ParkManager* park = nullptr;
 
     explicit ParkLaunch(const std::function<void()>& prepare, bool withAds = false) {
-        sdk::Analytics::ClearSentEvents();
-        RegisterScenes(world);
-        if (withAds) {
-            engine::SceneObject* ads = world.CreateObject("AdmobManager");
-            ads->AddComponent<AdmobManager>();
-            world.KeepAcrossLoads(ads);
-        }
-        engine::Prefs::SetInt("Tutorial", 1);
-        engine::Prefs::SetInt("Gameplay", 1);
+        if (withAds) park_test::KeepAdvertisingManager(world);
+        park_test::SetPastTheTutorial();
         engine::Prefs::SetString("OnboardingStep", "OnboardingEnd");
         if (prepare) prepare();
         Load();
     }
     // A relaunch: the same store, the scene built afresh.
     void Load() {
-        world.LoadSceneNow(content::kParkScene);
-        park = ParkManager::instance.Get();
+        park = park_test::LoadPark(world);
         world.RunFor(0.5);
         if (UIManager* ui = UIManager::instance.Get()) ui->PopupBtns.clear();
     }

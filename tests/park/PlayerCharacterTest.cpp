@@ -16,6 +16,7 @@
 #include "park/SingleJoystick.h"
 #include "park/ThirdPersonController.h"
 #include "support/PlayerDriver.h"
+#include "support/ParkLaunch.h"
 
 namespace {
 
@@ -26,12 +27,9 @@ struct Park {
     ThirdPersonController* player = nullptr;
 
     Park() {
-        RegisterScenes(world);
-        engine::Prefs::SetInt("Tutorial", 1);
-        engine::Prefs::SetInt("Gameplay", 1);
+        park_test::SetPastTheTutorial();
         engine::Prefs::SetString("OnboardingStep", "OnboardingEnd");
-        world.LoadSceneNow(content::kParkScene);
-        park = ParkManager::instance.Get();
+        park = park_test::LoadPark(world);
         player = park ? park->PlayerController.Get() : nullptr;
         world.Step();
     }

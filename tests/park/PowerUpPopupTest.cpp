@@ -22,6 +22,7 @@
 #include "park/UIManager.h"
 #include "park/WaterMotion.h"
 #include "support/TempDir.h"
+#include "support/ParkLaunch.h"
 
 namespace {
 
@@ -32,14 +33,11 @@ struct Park {
     TimerManager* powerUp = nullptr;
 
     explicit Park(const std::string& storePath = {}, bool prepare = true) : world(Options(storePath)) {
-        RegisterScenes(world);
         if (prepare) {
-            engine::Prefs::SetInt("Tutorial", 1);
-            engine::Prefs::SetInt("Gameplay", 1);
+            park_test::SetPastTheTutorial();
             engine::Prefs::SetString("OnboardingStep", "OnboardingEnd");
         }
-        world.LoadSceneNow(content::kParkScene);
-        park = ParkManager::instance.Get();
+        park = park_test::LoadPark(world);
         ui = UIManager::instance.Get();
         powerUp = ui ? ui->PowerUpTimerManager.Get() : nullptr;
     }

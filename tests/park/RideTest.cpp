@@ -14,6 +14,7 @@
 #include "park/TicketCounter.h"
 #include "sdk/Analytics.h"
 #include "services/AdmobManager.h"
+#include "support/ParkLaunch.h"
 
 namespace {
 
@@ -22,16 +23,10 @@ struct RideLaunch {
     ParkManager* park = nullptr;
 
     explicit RideLaunch(int candyStock = 0) {
-        sdk::Analytics::ClearSentEvents();
-        RegisterScenes(world);
-        engine::Prefs::SetInt("Tutorial", 1);
-        engine::Prefs::SetInt("Gameplay", 1);
+        park_test::SetPastTheTutorial();
         engine::Prefs::SetInt("ActivityAvailableItems", candyStock);
-        engine::SceneObject* ads = world.CreateObject("AdmobManager");
-        ads->AddComponent<AdmobManager>();
-        world.KeepAcrossLoads(ads);
-        world.LoadSceneNow(content::kParkScene);
-        park = ParkManager::instance.Get();
+        park_test::KeepAdvertisingManager(world);
+        park = park_test::LoadPark(world);
         world.Step();
     }
     RideManager* Ride(bool activity) {

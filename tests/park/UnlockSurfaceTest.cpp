@@ -20,6 +20,7 @@
 #include "park/MoneyLabel.h"
 #include "park/UIManager.h"
 #include "support/PlayerDriver.h"
+#include "support/ParkLaunch.h"
 
 namespace {
 
@@ -28,13 +29,10 @@ struct ParkLaunch {
     ParkManager* park = nullptr;
 
     explicit ParkLaunch(const std::function<void()>& prepare) {
-        RegisterScenes(world);
-        engine::Prefs::SetInt("Tutorial", 1);
-        engine::Prefs::SetInt("Gameplay", 1);
+        park_test::SetPastTheTutorial();
         engine::Prefs::SetString("OnboardingStep", "OnboardingEnd");
         if (prepare) prepare();
-        world.LoadSceneNow(content::kParkScene);
-        park = ParkManager::instance.Get();
+        park = park_test::LoadPark(world);
         world.RunFor(0.5);
         // The popup cycle is not what these tests look at.
         if (UIManager* ui = UIManager::instance.Get()) ui->PopupBtns.clear();
