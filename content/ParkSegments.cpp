@@ -74,7 +74,7 @@ TicketCounter* BuildCounter(Context& ctx, int counterIndex, SceneObject* parent,
 
     SceneObject* root = Place(ctx, plan.name, parent, plan.servePoint);
     Face(root, plan.towardLine);  // the seller faces the booth
-    AddZone(root, "Untagged", {2.5f, 2.0f, 2.5f});
+    AddZone(root, "Untagged", {1.6f, 2.0f, 1.6f});  // tight, so a character passing by is not pulled in
     auto* counter = root->AddComponent<TicketCounter>();
     counter->isRide = !isGate;
     counter->rideManager = ride;

@@ -83,4 +83,10 @@ public:
 
 private:
     engine::Sequence TurnOnThirdPersonController();
+    void StepTimer();
+    void ServeHeadWhenDue();
+    void PullCharacter();
+    [[nodiscard]] bool HasSellingTime();
+
+    bool warnedNoSellingTime = false;
 };
