@@ -10,21 +10,35 @@ namespace {
 bool ById(const Collider* x, const Collider* y) { return x->Id() < y->Id(); }
 }  // namespace
 
-size_t PhysicsSystem::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
-                                    bool includeTriggers) {
-    out.clear();
+namespace {
+// Calls `hit` with every collider (as it stands now) that a sphere overlaps, after the layer and
+// trigger filters; stops early when `hit` returns true, and says whether it did.
+template <class Entries, class Hit>
+bool VisitSphere(const Entries& entries, Vec3 center, float radius, uint32_t layerMask, bool includeTriggers,
+                 Hit&& hit) {
     WorldShape probe;
     probe.kind = ShapeKind::Sphere;
     probe.center = center;
     probe.radius = std::fabs(radius);
     Bounds area = probe.ComputeBounds();
-    // Every collider is taken where it stands now, so moves made since the last step count.
-    for (const Entry& e : entries) {
+    for (const auto& e : entries) {
         Collider* c = e.collider;
         if (!c->IsActiveAndEnabled() || (c->isTrigger && !includeTriggers) || !c->IsInLayerMask(layerMask)) continue;
         WorldShape s = c->Shape();
-        if (s.ComputeBounds().Intersects(area) && Overlaps(s, probe)) out.push_back(c);
+        if (s.ComputeBounds().Intersects(area) && Overlaps(s, probe) && hit(c)) return true;
     }
+    return false;
+}
+}  // namespace
+
+size_t PhysicsSystem::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
+                                    bool includeTriggers) {
+    out.clear();
+    // Every collider is taken where it stands now, so moves made since the last step count.
+    VisitSphere(entries, center, radius, layerMask, includeTriggers, [&out](Collider* c) {
+        out.push_back(c);
+        return false;
+    });
     std::sort(out.begin(), out.end(), ById);
     return out.size();
 }
@@ -37,18 +51,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(Vec3 center, float radius, u
 }
 
 bool PhysicsSystem::CheckSphere(Vec3 center, float radius, uint32_t layerMask, bool includeTriggers) {
-    WorldShape probe;
-    probe.kind = ShapeKind::Sphere;
-    probe.center = center;
-    probe.radius = std::fabs(radius);
-    Bounds area = probe.ComputeBounds();
-    for (const Entry& e : entries) {
-        Collider* c = e.collider;
-        if (!c->IsActiveAndEnabled() || (c->isTrigger && !includeTriggers) || !c->IsInLayerMask(layerMask)) continue;
-        WorldShape s = c->Shape();
-        if (s.ComputeBounds().Intersects(area) && Overlaps(s, probe)) return true;
-    }
-    return false;
+    return VisitSphere(entries, center, radius, layerMask, includeTriggers, [](Collider*) { return true; });
 }
 
 std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
