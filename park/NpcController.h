@@ -161,6 +161,15 @@ public:
 
 private:
     void RunBufferAnimation();
+    void JoinLine(TicketCounter& counter);
+    // The chosen ride's counter at `index`; null (logged) without a ride or past its counters.
+    TicketCounter* RideCounter(int index);
+    void HeadToRideCounter(int index, ActiveState state);
+    void LeaveBuffer();
+    void MoveNpcFromBufferToRide(int counterNumber, bool newQueue);
+    void PayAt(TicketCounter& counter, int bills, int vipBills, bool vipTriples);
+    void SendOnward();
+    void ResumeWalking();
     int WeightedRandom(const std::vector<float>& candidateWeights);
     engine::Sequence RidingSequence();
     engine::Sequence ActivitySequence();

@@ -293,4 +293,9 @@ public:
 
 private:
     uint64_t messageToken = 0;  // the relay subscription, held while enabled
+
+    // A visitor from a random template under parentNpc at `position`; null (logged) without one.
+    engine::SceneObject* SpawnVisitor(engine::Vec3 position);
+    void AssignTypes(const std::vector<engine::Handle<NpcController>>& visitors);
+    void RefreshInsideLabel();
 };

@@ -54,15 +54,33 @@ struct CounterLaunch {
         return visitor->GetComponent<NpcController>();
     }
 
-    // Admits `count` visitors through the gate and stands them in line as they would on arrival.
+    // Sends `count` visitors to the counter the way the park does (admitted by a gate, or sent to a
+    // ride counter with a reserved place) and lets them walk up until each stands on its line spot.
     std::vector<NpcController*> Queue(TicketCounter* counter, int count) {
         std::vector<NpcController*> visitors;
+        const engine::Vec3 near = counter->TicketLinePos->transform().Position() + engine::Vec3{0.0f, 0.0f, -1.0f};
         for (int i = 0; i < count; ++i) {
             NpcController* v = SpawnVisitor();
-            if (!counter->isRide) counter->AvailablitingCheck(v->gameObject());
-            counter->TicketLine.emplace_back(v->gameObject());
-            v->inQueue = true;
+            v->transform()->SetPosition(near);
+            if (counter->isRide) {
+                RideManager* ride = counter->rideManager.Get();
+                v->CurrentAssignedRide = ride;
+                const auto& counters = ride->AvailableRidesTicketCounter;
+                v->randomCounterNo = static_cast<int>(
+                    std::find(counters.begin(), counters.end(), engine::Handle<TicketCounter>(counter)) -
+                    counters.begin());
+                v->GoToRide();
+            } else {
+                v->EnableAiComponents();
+                counter->AvailablitingCheck(v->gameObject());
+            }
             visitors.push_back(v);
+            world.RunFor(0.3);  // one after the other, so the line keeps this order
+        }
+        for (int i = 0; i < 900; ++i) {
+            if (std::all_of(visitors.begin(), visitors.end(), [](const NpcController* v) { return v->inQueue; }))
+                break;
+            world.Step();
         }
         return visitors;
     }
@@ -138,7 +156,8 @@ TEST(TicketCounter, SellsOneVisitorPerSellingTimeOnlyWhileTheCharacterStandsInTh
     TicketCounter* gate = launch.Counter("MainCounter1");
     ASSERT_NE(gate, nullptr);
     ASSERT_GT(gate->sellingTime, 0.0f);
-    launch.Queue(gate, 5);
+    const std::vector<NpcController*> line = launch.Queue(gate, 5);
+    for (size_t i = 0; i < line.size(); ++i) EXPECT_EQ(gate->TicketLine[i].Get(), line[i]->gameObject());
     PlayerDriver walk(launch.world);
     ASSERT_TRUE(walk.WalkTo(Beside(gate)).reached);
 
@@ -158,7 +177,9 @@ TEST(TicketCounter, SellsOneVisitorPerSellingTimeOnlyWhileTheCharacterStandsInTh
     const double stay = 3.5 * gate->sellingTime;
     walk.Stand(entered + stay - static_cast<double>(engine::Time::time()));
     EXPECT_EQ(gate->InLineGateCounter, 5 - 3);
-    EXPECT_EQ(gate->ai.Get(), gate->TicketLine.front().Get());
+    EXPECT_EQ(gate->ai.Get(), line[2]->gameObject());
+    ASSERT_EQ(gate->TicketLine.size(), 2u);
+    EXPECT_EQ(gate->TicketLine.front().Get(), line[3]->gameObject());
     const auto calls = door->Calls();
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const engine::AnimatorCall& c) {
@@ -196,13 +217,21 @@ TEST(TicketCounter, TimerRunsOnBelowZeroWithNobodyAtTheHeadAndServesTheFirstArri
     walk.Stand(2.0 * gate->sellingTime);
     EXPECT_LT(gate->sellingTimeTemp, 0.0f);
 
-    std::vector<NpcController*> line = launch.Queue(gate, 2);
-    line.front()->inQueue = false;  // still walking up: not served
-    walk.Frames(1);
+    // Two visitors admitted and walking up: the first is served in the frame after it stands in line.
+    std::vector<NpcController*> line;
+    for (int i = 0; i < 2; ++i) {
+        NpcController* v = launch.SpawnVisitor();
+        v->transform()->SetPosition(gate->TicketLinePos->transform().Position());
+        v->EnableAiComponents();
+        gate->AvailablitingCheck(v->gameObject());
+        line.push_back(v);
+    }
+    for (int i = 0; i < 600 && !line.front()->inQueue; ++i) walk.Frames(1);
+    ASSERT_TRUE(line.front()->inQueue);
     EXPECT_EQ(gate->InLineGateCounter, 2);
-    line.front()->inQueue = true;
     walk.Frames(1);
     EXPECT_EQ(gate->InLineGateCounter, 1);
+    EXPECT_EQ(gate->ai.Get(), line.front()->gameObject());
     EXPECT_FLOAT_EQ(gate->progressBar->FillAmount(), 0.0f);
 }
 
@@ -255,9 +284,15 @@ TEST(TicketCounter, EachPaymentAddsItsBillsToTheCounterPileKey) {
 }
 
 TEST(TicketCounter, HiredManagerServesItsCounterWithNoCharacterPresent) {
-    CounterLaunch launch({"MainCounter1"});
+    CounterLaunch launch;
     TicketCounter* gate = launch.Counter("MainCounter1");
     ASSERT_NE(gate, nullptr);
+    launch.Queue(gate, 4);
+    UnlockManager* spot = nullptr;
+    for (UnlockManager* m : launch.world.FindAll<UnlockManager>())
+        if (m->ticketCounter.Get() == gate) spot = m;
+    ASSERT_NE(spot, nullptr);
+    spot->Build();
     ASSERT_TRUE(gate->ManagerAvailable);
     engine::SceneObject* manager = gate->ManagerRef.Get();
     ASSERT_NE(manager, nullptr);
@@ -269,7 +304,7 @@ TEST(TicketCounter, HiredManagerServesItsCounterWithNoCharacterPresent) {
 
     const engine::Vec3 playerAt = launch.park->PlayerController->transform()->Position();
     ASSERT_GT(FlatDistance(playerAt, ServePoint(gate)), 5.0f);
-    launch.Queue(gate, 4);
+    EXPECT_EQ(gate->InLineGateCounter, 4);
     launch.world.RunFor(2.25 * gate->sellingTime);
     EXPECT_FALSE(gate->SellerAvailable);
     EXPECT_EQ(gate->InLineGateCounter, 4 - 2);
@@ -369,17 +404,18 @@ TEST(TicketCounter, ManagerHiredAtARideCounterSendsTheLineOntoTheRide) {
     for (UnlockManager* m : launch.world.FindAll<UnlockManager>())
         if (m->ticketCounter.Get() == counter) spot = m;
     ASSERT_NE(spot, nullptr);
+    const std::vector<NpcController*> line = launch.Queue(counter, 3);
+    EXPECT_EQ(counter->ai.Get(), nullptr);
     spot->Build();
     ASSERT_TRUE(counter->ManagerAvailable);
     engine::Animator* animator = counter->ManagerRef->GetComponent<engine::Animator>();
     ASSERT_NE(animator, nullptr);
     animator->ClearCalls();
-
-    const std::vector<NpcController*> line = launch.Queue(counter, 3);
-    EXPECT_EQ(counter->ai.Get(), nullptr);
     launch.world.RunFor(2.5 * counter->sellingTime);
-    EXPECT_EQ(counter->ai.Get(), line.front()->gameObject());
-    EXPECT_EQ(counter->npcController.Get(), line.front());
+    EXPECT_EQ(counter->ai.Get(), line[1]->gameObject());  // the last one served
+    EXPECT_EQ(counter->npcController.Get(), line[1]);
+    EXPECT_EQ(line[0]->NpcActiveState, NpcController::InRide);
+    EXPECT_EQ(line[1]->NpcActiveState, NpcController::InRide);
     const auto calls = animator->Calls();
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const engine::AnimatorCall& c) {
@@ -387,7 +423,8 @@ TEST(TicketCounter, ManagerHiredAtARideCounterSendsTheLineOntoTheRide) {
                                        c.value == 1.0;
                             }),
               2);
-    EXPECT_EQ(counter->TicketLine.size(), 3u);  // the served visitors leave the line themselves
+    ASSERT_EQ(counter->TicketLine.size(), 1u);  // the served visitors leave the line themselves
+    EXPECT_EQ(counter->TicketLine.front().Get(), line[2]->gameObject());
 }
 
 TEST(TicketCounter, ActivitySalesUseTheCandyStockUnlessAManagerServes) {
