@@ -147,7 +147,7 @@ void BuildSharedAssets(Context& ctx) {
     ctx.park->partyPopper = a.partyPopper;
 
     a.arrivalEffect = ctx.world.CreateTemplate("ArrivalPuff");
-    a.arrivalEffect->AddComponent<engine::ParticleSystem>();
+    a.arrivalEffect->AddComponent<engine::ParticleSystem>()->lifetime = 1.0f;  // chosen: a short puff
 
     for (const char* name : {"EmojiHeart", "EmojiLaugh", "EmojiWow"}) {
         SceneObject* emoji = ctx.world.CreateTemplate(name);

@@ -1,5 +1,7 @@
 #include "engine/Particles.h"
 
+#include "engine/World.h"
+
 namespace engine {
 
 void ParticleSystem::Play() {
@@ -18,6 +20,10 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
+    if (lifetime > 0.0f && !lifetimeStarted) {
+        lifetimeStarted = true;
+        World::Current().Destroy(gameObject(), lifetime);
+    }
 }
 
 // Hiding drops the particles out, without counting as a Clear call.

@@ -13,6 +13,9 @@ public:
     Color startColor = Color::White();
     /// Plays each time the effect is enabled.
     bool playOnAwake = true;
+    /// Seconds of game time after which a one-shot effect destroys its own object, counted from
+    /// its first enable; 0 keeps it until something else removes it.
+    float lifetime = 0.0f;
 
     /// Starts emitting; ignored while playing or when not active and enabled.
     void Play();
@@ -35,6 +38,7 @@ public:
 private:
     bool playing = false;
     bool hasParticles = false;
+    bool lifetimeStarted = false;
     int playCount = 0;
     int clearCount = 0;
 };

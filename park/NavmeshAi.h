@@ -18,6 +18,11 @@ public:
 private:
     engine::Handle<NpcAnimationController> npcAnimationController;
     bool once = true;  // the arrival for the current target has been handled
+    bool warnedMissing = false;  // a missing agent or animator driver is reported once
+
+    // Takes whatever of the agent and the animator driver is not yet held; false (after one
+    // warning) while either is missing.
+    bool HasParts();
 
 public:
     void Start() override;

@@ -1,0 +1,469 @@
+// The park's visitor flow on the real park scene: the paced gate stream, lines in order, the type
+// shares, the inside buffer and its hand-over to rides, refused requests, arrivals, and a long
+// run in which every visitor is in exactly one place at every frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Particles.h"
+#include "engine/Prefs.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/nav/DestinationSetter.h"
+#include "engine/nav/PathFollower.h"
+#include "park/GameConstants.h"
+#include "park/MoneyStockPile.h"
+#include "park/NpcController.h"
+#include "park/ParkManager.h"
+#include "park/RideManager.h"
+#include "park/TicketCounter.h"
+#include "park/UnlockQueue.h"
+#include "support/ParkLaunch.h"
+#include "support/PlayerDriver.h"
+
+namespace {
+
+struct FlowSetup {
+    int segments = 3;  // chair swing, cotton candy, carousel
+    int outside = 0;
+    int inside = 0;
+    std::vector<std::string> managers;
+};
+
+struct FlowLaunch {
+    engine::World world;
+    ParkManager* park = nullptr;
+    double firstFrame = 0.0;
+
+    explicit FlowLaunch(const FlowSetup& setup) {
+        park_test::SetPastTheTutorial();
+        engine::Prefs::SetInt("UnlockedSegments", setup.segments);
+        engine::Prefs::SetInt("OuterBufferValue", setup.outside);
+        engine::Prefs::SetInt("InsideBufferValue", setup.inside);
+        for (const std::string& m : setup.managers) engine::Prefs::SetInt("ManagerUnlock" + m, 1);
+        park_test::KeepAdvertisingManager(world);
+        park = park_test::LoadPark(world);
+        world.Step();
+        firstFrame = static_cast<double>(engine::Time::time());
+    }
+
+    TicketCounter* Counter(const std::string& name) {
+        for (TicketCounter* c : world.FindAll<TicketCounter>())
+            if (c->gameObject()->name == name) return c;
+        return nullptr;
+    }
+
+    RideManager* Ride(const std::string& name) {
+        for (const auto& r : park->AvailableRidesInPark)
+            if (r && r->gameObject()->name.find(name) != std::string::npos) return r.Get();
+        return nullptr;
+    }
+
+    double Now() const { return static_cast<double>(engine::Time::time()) - firstFrame; }
+};
+
+template <class T>
+int CountOf(const std::vector<engine::Handle<T>>& list, const T* item) {
+    return static_cast<int>(std::count(list.begin(), list.end(), engine::Handle<T>(const_cast<T*>(item))));
+}
+
+bool IsJoiningLine(const NpcController& v) { return v.IsInvoking("StandInParkLine") || v.IsInvoking("StandInLine"); }
+
+engine::Transform* TargetOf(const NpcController& v) {
+    const engine::DestinationSetter* setter = v.mNpcDestinationSetter.Get();
+    return setter != nullptr ? setter->Target() : nullptr;
+}
+
+// Everything that is wrong with where the visitors are: each must be in exactly one of the outside
+// buffer, a line, walking to a counter, a ride, the inside buffer or leaving, and every reserved
+// place at a counter must belong to a visitor walking to it or standing in its line.
+std::string PlaceProblems(engine::World& world, const ParkManager& park) {
+    std::string problems;
+    const std::vector<TicketCounter*> counters = world.FindAll<TicketCounter>();
+    std::map<const TicketCounter*, int> heading;
+    std::vector<const NpcController*> seen;
+    for (const auto& handle : park.TotalNPCListInPark) {
+        const NpcController* v = handle.Get();
+        if (v == nullptr) {
+            problems += "a destroyed visitor is still listed; ";
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), v) != seen.end()) problems += v->gameObject()->name + " listed twice; ";
+        seen.push_back(v);
+        const int outside = CountOf(park.OutsideParkBuffer, v);
+        const int buffer = CountOf(park.InsideParkBuffer, v);
+        int lines = 0;
+        for (const TicketCounter* c : counters) lines += CountOf(c->TicketLine, v->gameObject());
+        const int places = outside + buffer + lines;
+        const std::string who = v->gameObject()->name + " (state " + std::to_string(v->NpcActiveState) + ")";
+        bool ok = false;
+        switch (v->NpcActiveState) {
+            case NpcController::OutsidePark:
+                ok = outside == 1 && places == 1;
+                break;
+            case NpcController::EnteringBuffer:
+                ok = buffer == 1 && places == 1;
+                break;
+            case NpcController::InQueue:
+                ok = (lines == 1 && places == 1) || (places == 0 && IsJoiningLine(*v));
+                break;
+            case NpcController::GoingTowardsParkTicketCounter:
+            case NpcController::GoingTowardRide:
+            case NpcController::GoingTowardNewQueueOfRide:
+            case NpcController::InRide:
+            case NpcController::ExitingPark:
+                ok = places == 0;
+                break;
+            default:
+                break;
+        }
+        if (!ok) problems += who + " is in " + std::to_string(places) + " places; ";
+        if (places == 0 && v->NpcActiveState != NpcController::InRide && v->NpcActiveState != NpcController::ExitingPark)
+            for (const TicketCounter* c : counters)
+                if (c->TicketLinePos && TargetOf(*v) == &c->TicketLinePos->transform()) heading[c] += 1;
+    }
+    for (const TicketCounter* c : counters) {
+        const int inLine = static_cast<int>(c->TicketLine.size());
+        const int reserved = c->isRide ? c->TotalRidersInList : c->InLineGateCounter;
+        if (reserved != inLine + heading[c])
+            problems += c->gameObject()->name + " holds " + std::to_string(reserved) + " places for " +
+                        std::to_string(inLine) + " in line and " + std::to_string(heading[c]) + " on the way; ";
+    }
+    int alive = 0;
+    if (const engine::SceneObject* parent = park.parentNpc.Get())
+        for (const engine::Transform* child : parent->transform().Children())
+            if (child->gameObject()->GetComponent<NpcController>() != nullptr && !child->gameObject()->IsDestroyPending())
+                ++alive;
+    for (const auto& handle : park.TotalNPCListInPark)
+        if (handle && handle->transform()->Parent() != &park.parentNpc->transform()) ++alive;  // riding: under a seat
+    if (alive != static_cast<int>(park.TotalNPCListInPark.size()))
+        problems += std::to_string(alive) + " visitors in the scene, " + std::to_string(park.TotalNPCListInPark.size()) +
+                    " listed; ";
+    return problems;
+}
+
+float FlatDistance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+}  // namespace
+
+TEST(VisitorFlow, GateStreamSendsOneVisitorEveryOneAndAHalfSecondsUpToFivePerGate) {
+    FlowLaunch launch({.outside = 30});
+    ParkManager* park = launch.park;
+    ASSERT_EQ(park->OutsideParkBuffer.size(), 30u);
+    ASSERT_EQ(park->EntryTicketCounters.size(), 2u);
+
+    // Requests go out at the stream's pace; a request that draws a gate just filled is refused
+    // and that visitor stays first outside for the next request.
+    std::vector<double> requests;
+    int asked = park->NpcAtTheGate;
+    while (launch.Now() < 30.0) {
+        launch.world.Step();
+        if (park->NpcAtTheGate > asked) requests.push_back(launch.Now());
+        asked = park->NpcAtTheGate;
+    }
+    ASSERT_EQ(requests.size(), 10u);  // five per gate; nobody serves, so the stream stops there
+    const double frame = 1.0 / 60.0;
+    for (size_t i = 0; i < requests.size(); ++i)
+        EXPECT_NEAR(requests[i], 2.5 + 1.5 * static_cast<double>(i), frame) << i;
+    EXPECT_EQ(park->NpcAtTheGate, 10);
+    const int admitted = 30 - static_cast<int>(park->OutsideParkBuffer.size());
+    EXPECT_GE(admitted, 8);
+    EXPECT_LE(admitted, 10);
+
+    // Each admitted visitor stands on the line spot of its place in its gate's line.
+    int standing = 0;
+    for (const auto& g : park->EntryTicketCounters) {
+        EXPECT_LE(g->TicketLine.size(), g->BuyerLinePos.size());
+        EXPECT_EQ(g->InLineGateCounter, static_cast<int>(g->TicketLine.size()));
+        for (size_t i = 0; i < g->TicketLine.size(); ++i) {
+            const NpcController* v = g->TicketLine[i]->GetComponent<NpcController>();
+            EXPECT_TRUE(v->inQueue);
+            EXPECT_EQ(v->NpcActiveState, NpcController::InQueue);
+            EXPECT_LT(FlatDistance(v->transform()->Position(), g->BuyerLinePos[i]->transform().Position()), 0.3f);
+            ++standing;
+        }
+    }
+    EXPECT_EQ(standing, admitted);
+    EXPECT_EQ(PlaceProblems(launch.world, *park), "");
+}
+
+TEST(VisitorFlow, TypeSharesFollowListPositions) {
+    const struct {
+        int n;
+        int elite, upper, average, middle, low;
+    } cases[] = {{45, 4, 6, 11, 15, 9}, {9, 0, 1, 2, 3, 3}, {1, 0, 0, 0, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        FlowLaunch launch({.segments = 2});
+        ParkManager* park = launch.park;
+        park->NumberOfNpcsToSpawn = c.n;
+        park->InstantiateNPC();
+        park->CalculateTypesOfNpcs();
+        std::map<int, int> counts;
+        NpcController::NpcType previous = NpcController::Elite;
+        for (const auto& v : park->AvailableNPC) {
+            counts[v->npcType] += 1;
+            EXPECT_GE(v->npcType, previous);  // by position: the earliest visitors get the best types
+            previous = v->npcType;
+        }
+        EXPECT_EQ(counts[NpcController::Elite], c.elite);
+        EXPECT_EQ(counts[NpcController::UpperAverage], c.upper);
+        EXPECT_EQ(counts[NpcController::Average], c.average);
+        EXPECT_EQ(counts[NpcController::Middle], c.middle);
+        EXPECT_EQ(counts[NpcController::Low], c.low);
+        // With two open rides the number of rides follows the type.
+        const std::map<int, int> rides{{NpcController::Elite, 3}, {NpcController::UpperAverage, 3},
+                                       {NpcController::Average, 1}, {NpcController::Middle, 1}, {NpcController::Low, 1}};
+        for (const auto& v : park->AvailableNPC) EXPECT_EQ(v->totalRides, rides.at(v->npcType));
+    }
+}
+
+TEST(VisitorFlow, RefusedGateRequestKeepsTheVisitorFirstOutside) {
+    // Every gate flagged full, or full without the flag yet: the visitor is refused and asked again.
+    for (const bool flagged : {true, false}) {
+        SCOPED_TRACE(flagged ? "gates flagged occupied" : "gates full, not flagged");
+        FlowLaunch launch({.outside = 3});
+        ParkManager* park = launch.park;
+        for (const auto& g : park->EntryTicketCounters) {
+            g->isOccupied = flagged;
+            if (!flagged) g->InLineGateCounter = static_cast<int>(g->BuyerLinePos.size());
+        }
+        NpcController* first = park->OutsideParkBuffer.front().Get();
+        first->BeforeEnterParkCheckGateCounter();
+        EXPECT_EQ(park->OutsideParkBuffer.front().Get(), first);
+        EXPECT_EQ(park->OutsideParkBuffer.size(), 3u);
+        EXPECT_FALSE(first->inLine);
+        EXPECT_EQ(first->NpcActiveState, NpcController::OutsidePark);
+        EXPECT_EQ(park->NpcAtTheGate, 1);
+        EXPECT_TRUE(park->ticketCounterNotOccupiedlist.empty());
+        for (const auto& g : park->EntryTicketCounters) EXPECT_TRUE(g->isOccupied);
+
+        // Room again: the next request admits it, at one gate only.
+        for (const auto& g : park->EntryTicketCounters) {
+            g->isOccupied = false;
+            g->InLineGateCounter = 0;
+        }
+        first->BeforeEnterParkCheckGateCounter();
+        EXPECT_TRUE(first->inLine);
+        EXPECT_EQ(first->NpcActiveState, NpcController::GoingTowardsParkTicketCounter);
+        EXPECT_EQ(park->OutsideParkBuffer.size(), 2u);
+        int admitted = 0;
+        for (const auto& g : park->EntryTicketCounters) admitted += g->InLineGateCounter;
+        EXPECT_EQ(admitted, 1);
+        EXPECT_EQ(PlaceProblems(launch.world, *park), "");
+    }
+}
+
+TEST(VisitorFlow, InsideSpawnFillsTheBufferThenSendsThoseThatFitToRides) {
+    FlowLaunch launch({.inside = 10});
+    ParkManager* park = launch.park;
+    ASSERT_EQ(park->AvailableRidesInPark.size(), 3u);
+    launch.world.RunFor(1.05);
+    ASSERT_EQ(park->TotalNPCListInPark.size(), 10u);
+    EXPECT_EQ(park->InsideParkBuffer.size(), 10u);
+    EXPECT_EQ(park->InsideBufferCount->text, "Inside: 10");
+    EXPECT_EQ(park->BufferPosIndex, 10);  // one buffer point each, in turn
+    EXPECT_TRUE(park->AvailableNPC.empty());
+
+    launch.world.RunFor(1.0);
+    int reserved = 0;
+    for (const auto& r : park->AvailableRidesInPark)
+        for (const auto& c : r->AvailableRidesTicketCounter) reserved += c->TotalRidersInList;
+    const int sent = 10 - static_cast<int>(park->InsideParkBuffer.size());
+    EXPECT_GT(sent, 0);
+    EXPECT_EQ(reserved, sent);
+    for (const auto& v : park->InsideParkBuffer) EXPECT_NE(v->CurrentAssignedRide.Get(), nullptr);
+    EXPECT_EQ(park->OutsideBufferCount->text, "10");
+    EXPECT_EQ(PlaceProblems(launch.world, *park), "");
+}
+
+TEST(VisitorFlow, InsideSpawnOfNobodyStillRefreshesTheCount) {
+    FlowLaunch launch({.inside = 0});
+    ParkManager* park = launch.park;
+    park->OutsideBufferCount->text = "stale";
+    park->numberOfObjectsInsideBuffer = 0;
+    park->StartSequence(park->InstantiateNpcInsideBuffer());
+    launch.world.RunFor(2.1);
+    EXPECT_TRUE(park->TotalNPCListInPark.empty());
+    EXPECT_EQ(park->OutsideBufferCount->text, "0");
+}
+
+TEST(VisitorFlow, BufferVisitorLeavesForARideCounterOnlyWhenItHasAPlace) {
+    FlowLaunch launch({.inside = 3});
+    ParkManager* park = launch.park;
+    launch.world.RunFor(1.05);
+    ASSERT_EQ(park->InsideParkBuffer.size(), 3u);
+    RideManager* carousel = launch.Ride("Carousel");
+    ASSERT_NE(carousel, nullptr);
+    TicketCounter* counter = carousel->AvailableRidesTicketCounter.front().Get();
+    NpcController* visitor = park->InsideParkBuffer.front().Get();
+    visitor->CurrentAssignedRide = carousel;
+
+    counter->TotalRidersInList = static_cast<int>(counter->BuyerLinePos.size());  // every place reserved
+    visitor->MoveNpcFromBufferToRide(0);
+    EXPECT_EQ(CountOf(park->InsideParkBuffer, visitor), 1);
+    EXPECT_EQ(visitor->NpcActiveState, NpcController::EnteringBuffer);
+
+    counter->TotalRidersInList = 0;
+    visitor->MoveNpcFromBufferToRide(0);
+    EXPECT_EQ(CountOf(park->InsideParkBuffer, visitor), 0);
+    EXPECT_EQ(visitor->NpcActiveState, NpcController::GoingTowardNewQueueOfRide);
+    EXPECT_EQ(counter->TotalRidersInList, 1);
+    EXPECT_EQ(park->InsideBufferCount->text, "Inside: " + std::to_string(park->InsideParkBuffer.size()));
+}
+
+TEST(VisitorFlow, NewlyBoughtRideCallsBufferedVisitorsOneEveryOneAndAHalfSeconds) {
+    FlowLaunch launch({.segments = 1, .inside = 8});
+    ParkManager* park = launch.park;
+    launch.world.RunFor(2.1);  // five fill the chair swing's line, three wait
+    ASSERT_EQ(park->InsideParkBuffer.size(), 3u);
+    ASSERT_EQ(park->CurrentSegment, 1);
+    park->UnlockSegment(true);  // the candy stand
+    RideManager* candy = launch.Ride("CottonCandy");
+    ASSERT_NE(candy, nullptr);
+    std::vector<size_t> counts;
+    for (int i = 0; i < 4; ++i) {
+        counts.push_back(park->InsideParkBuffer.size());
+        launch.world.RunFor(1.5);
+    }
+    EXPECT_EQ(counts, (std::vector<size_t>{2, 1, 0, 0}));
+    EXPECT_EQ(candy->AvailableRidesTicketCounter.front()->TotalRidersInList, 3);
+    EXPECT_EQ(PlaceProblems(launch.world, *park), "");
+}
+
+TEST(VisitorFlow, NewlyBoughtRideCounterTakesUpToFiveBufferedVisitors) {
+    FlowLaunch launch({.segments = 1, .inside = 15});
+    ParkManager* park = launch.park;
+    launch.world.RunFor(2.1);
+    ASSERT_EQ(park->InsideParkBuffer.size(), 10u);
+    UnlockQueue* queue = nullptr;
+    for (UnlockQueue* q : launch.world.FindAll<UnlockQueue>())
+        if (q->CurrentTicketCounter && q->CurrentTicketCounter->gameObject()->name == "ChairSwingCounter2") queue = q;
+    ASSERT_NE(queue, nullptr);
+    queue->QueueRemainPrice = 0;
+    queue->Build();
+    TicketCounter* second = queue->CurrentTicketCounter.Get();
+    std::vector<size_t> counts;
+    for (int i = 0; i < 7; ++i) {
+        counts.push_back(park->InsideParkBuffer.size());
+        launch.world.RunFor(2.5);
+    }
+    EXPECT_EQ(counts, (std::vector<size_t>{9, 8, 7, 6, 5, 5, 5}));
+    EXPECT_EQ(second->TotalRidersInList, 5);
+    EXPECT_EQ(PlaceProblems(launch.world, *park), "");
+}
+
+TEST(VisitorFlow, ArrivalFiresOncePerRisingEdgeWithOneEffectPerNewSpot) {
+    FlowLaunch launch({.inside = 1});
+    ParkManager* park = launch.park;
+    launch.world.RunFor(1.05);
+    ASSERT_EQ(park->InsideParkBuffer.size(), 1u);
+    NpcController* visitor = park->InsideParkBuffer.front().Get();
+    visitor->CurrentAssignedRide = engine::Handle<RideManager>();
+    park->StopAllSequences();
+    // Effects are kept for the count here.
+    visitor->endOfPathEffect->GetComponent<engine::ParticleSystem>()->lifetime = 0.0f;
+    const auto effects = [&] {
+        int n = 0;
+        for (const engine::ParticleSystem* p : launch.world.FindAll<engine::ParticleSystem>())
+            n += p->gameObject()->name.rfind(visitor->endOfPathEffect->name, 0) == 0;
+        return n;
+    };
+    const engine::PathFollower* follower = visitor->mAiPath.Get();
+    for (int i = 0; i < 1200 && !follower->reachedEndOfPath(); ++i) launch.world.Step();
+    ASSERT_TRUE(follower->reachedEndOfPath());
+    launch.world.Step();
+    EXPECT_EQ(effects(), 1);
+    EXPECT_FALSE(follower->canMove);
+    EXPECT_TRUE(visitor->IsInvoking("RunBufferAnimation"));
+    const engine::Vec3 spot = visitor->transform()->Position();
+    EXPECT_LT(FlatDistance(visitor->lastTarget, spot), 0.3f);  // where it stood when it arrived
+
+    // Standing on: the flag stays set, no new arrival.
+    launch.world.RunFor(5.0);
+    EXPECT_EQ(effects(), 1);
+
+    // Sent to a spot 0.5 away: it arrives again, without a new effect so close to the last.
+    engine::SceneObject* near = launch.world.CreateObject("NearSpot");
+    near->transform().SetPosition(spot + engine::Vec3{0.5f, 0.0f, 0.0f});
+    visitor->EnableAiComponents();
+    visitor->SetTarget(&near->transform());
+    for (int i = 0; i < 600 && FlatDistance(visitor->transform()->Position(), near->transform().Position()) > 1e-3f; ++i)
+        launch.world.Step();
+    EXPECT_LT(FlatDistance(visitor->transform()->Position(), near->transform().Position()), 1e-3f);
+    EXPECT_EQ(effects(), 1);
+}
+
+TEST(VisitorFlow, LeavingVisitorIsRemovedFromTheParkAtTheExit) {
+    FlowLaunch launch({.inside = 1});
+    ParkManager* park = launch.park;
+    launch.world.RunFor(1.05);
+    NpcController* visitor = park->InsideParkBuffer.front().Get();
+    park->StopAllSequences();
+    park->RemoveFromInsideBuffer(visitor);
+    visitor->totalRides = 0;
+    visitor->NextRide();
+    EXPECT_EQ(visitor->NpcActiveState, NpcController::ExitingPark);
+    const engine::Handle<NpcController> gone(visitor);
+    for (int i = 0; i < 60 * 60 && gone; ++i) launch.world.Step();
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(park->TotalNPCListInPark.empty());
+    EXPECT_EQ(park->OutsideBufferCount->text, "0");
+}
+
+// Ten minutes of play: the character serves the first gate, hired managers the second gate and
+// the two rides; two more waves of visitors arrive later (the add-visitors power-up's calls).
+// Counting refused gate requests (they are rare: a refill racing the stream for the last place)
+// does not stall the stream: every wave gets in.
+TEST(VisitorFlow, TenMinutesOfServingLoseNoVisitorAndKeepTheSavedCountsTrue) {
+    FlowLaunch launch({.outside = 30,
+                       .inside = 10,
+                       .managers = {"MainCounter2", "ChairSwingCounter1", "CarouselCounter1", "CarouselCounter2"}});
+    ParkManager* park = launch.park;
+    TicketCounter* gate = launch.Counter("MainCounter1");
+    ASSERT_NE(gate, nullptr);
+    PlayerDriver walk(launch.world);
+    ASSERT_TRUE(walk.WalkInto(gate->gameObject()).reached);
+    ASSERT_TRUE(gate->SellerAvailable);
+
+    const std::string pileKey = gate->MoneyStackPos->GetComponent<MoneyStockPile>()->saveKeyMoney;
+    const int pileBefore = engine::Prefs::GetInt(pileKey);
+    int spawned = 40, ridesFinished = 0;
+    std::map<const NpcController*, int> ridesTaken;
+    std::string firstProblem;
+    for (int frame = 0; launch.Now() < 600.0; ++frame) {
+        if (frame == 60 * 200 || frame == 60 * 400) {
+            park->NumberOfNpcsToSpawn = 25;
+            park->InstantiateNPC();
+            park->StartTowardsParkBuffer();
+            spawned += 25;
+        }
+        launch.world.Step();
+        for (const auto& v : park->TotalNPCListInPark) {
+            if (!v) continue;
+            int& seen = ridesTaken[v.Get()];
+            ridesFinished += v->RidesTaken - seen;
+            seen = v->RidesTaken;
+        }
+        if (firstProblem.empty()) {
+            const std::string problems = PlaceProblems(launch.world, *park);
+            if (!problems.empty()) firstProblem = "at " + std::to_string(launch.Now()) + " s: " + problems;
+        }
+    }
+    EXPECT_EQ(firstProblem, "");
+    EXPECT_TRUE(park->OutsideParkBuffer.empty()) << park->OutsideParkBuffer.size() << " never got in";
+    EXPECT_LT(park->NpcAtTheGate, 5 * static_cast<int>(park->EntryTicketCounters.size()));
+    EXPECT_GT(ridesFinished, 50);
+    const int left = spawned - static_cast<int>(park->TotalNPCListInPark.size());
+    EXPECT_GT(left, 10);  // visitors who took their rides went home
+    // The first gate served its share, one bill each, into its pile's key.
+    EXPECT_GT(engine::Prefs::GetInt(pileKey), pileBefore + 10);
+
+    launch.world.RaiseFocus(false);
+    EXPECT_EQ(GameConstants::GetInsideBufferValue(), static_cast<int>(park->InsideParkBuffer.size()));
+    EXPECT_EQ(GameConstants::GetOuterBufferValue(), static_cast<int>(park->OutsideParkBuffer.size()));
+}
