@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "park/GameConstants.h"
+#include "park/ParkManager.h"
 
 namespace {
 
@@ -44,10 +45,13 @@ std::string FormatTime(double seconds) {
 }
 
 std::string StatusLine(engine::World& world) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "status: t=%.1fs scene=%d (%s) money=%d", 
-                  engine::Clock::ToSeconds(world.clock.realTicks), world.ActiveSceneIndex(),
-                  world.ActiveSceneName().c_str(), GameConstants::GetMoney());
+    char buf[200];
+    int n = std::snprintf(buf, sizeof buf, "status: t=%.1fs scene=%d (%s) money=%d",
+                          engine::Clock::ToSeconds(world.clock.realTicks), world.ActiveSceneIndex(),
+                          world.ActiveSceneName().c_str(), GameConstants::GetMoney());
+    if (const ParkManager* park = ParkManager::instance.Get(); park != nullptr && n > 0 && n < static_cast<int>(sizeof buf))
+        std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), " visitors=%zu outside=%zu inside=%zu",
+                      park->TotalNPCListInPark.size(), park->OutsideParkBuffer.size(), park->InsideParkBuffer.size());
     return buf;
 }
 

@@ -440,3 +440,17 @@ TEST(ParticleSystem, StartColourIsAnEditorValue) {
 }
 
 }  // namespace
+
+TEST(ParticleSystem, AOneShotEffectRemovesItsObjectAfterItsLifetimeOnce) {
+    engine::World world;
+    engine::SceneObject* original = world.CreateTemplate("Puff");
+    original->AddComponent<ParticleSystem>()->lifetime = 1.0f;
+    const engine::Handle<engine::SceneObject> puff(engine::Instantiate(original));
+    puff->SetActive(false);
+    puff->SetActive(true);  // a second enable does not restart the count
+    world.RunFor(0.9);
+    EXPECT_TRUE(puff);
+    world.RunFor(0.2);
+    EXPECT_FALSE(puff);
+    EXPECT_NE(original->GetComponent<ParticleSystem>(), nullptr);  // the template stays
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
 #include "engine/Particles.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
@@ -466,4 +467,75 @@ TEST(VisitorFlow, TenMinutesOfServingLoseNoVisitorAndKeepTheSavedCountsTrue) {
     launch.world.RaiseFocus(false);
     EXPECT_EQ(GameConstants::GetInsideBufferValue(), static_cast<int>(park->InsideParkBuffer.size()));
     EXPECT_EQ(GameConstants::GetOuterBufferValue(), static_cast<int>(park->OutsideParkBuffer.size()));
+}
+
+TEST(VisitorFlow, BadSceneDataIsLoggedAndTheVisitorStaysAccounted) {
+    const struct {
+        const char* name;
+        const char* logged;
+        void (*act)(FlowLaunch&, NpcController&);
+    } cases[] = {
+        {"a ride counter past the ride's list", "has no counter 7",
+         [](FlowLaunch&, NpcController& v) { v.StandInLine(7); }},
+        {"a negative ride counter", "has no counter -1", [](FlowLaunch&, NpcController& v) { v.GoToRide(-1); }},
+        {"no ride chosen", "has no ride to queue for",
+         [](FlowLaunch&, NpcController& v) {
+             v.CurrentAssignedRide = engine::Handle<RideManager>();
+             v.StandInLine();
+         }},
+        {"a gate line without a gate", "has no gate",
+         [](FlowLaunch&, NpcController& v) {
+             v.mTicketCounter = engine::Handle<TicketCounter>();
+             v.StandInParkLine();
+         }},
+        {"a gate number past the entry counters", "is not an entry counter",
+         [](FlowLaunch& l, NpcController& v) { v.BeforeEnterParkCheckGateCounter(9, l.park->EntryTicketCounters[0].Get()); }},
+        {"a line longer than its spots", "waits at the last one",
+         [](FlowLaunch& l, NpcController& v) {
+             TicketCounter* c = v.CurrentAssignedRide->AvailableRidesTicketCounter[0].Get();
+             for (size_t i = 0; i < c->BuyerLinePos.size(); ++i) c->TicketLine.emplace_back(l.park->parentNpc);
+             v.StandInLine(0);
+             EXPECT_EQ(TargetOf(v), &c->BuyerLinePos.back()->transform());
+             c->TicketLine.clear();
+         }},
+        {"no inside-buffer points", "no inside-buffer points",
+         [](FlowLaunch& l, NpcController& v) {
+             l.park->RemoveFromInsideBuffer(&v);
+             l.park->BufferPositions.clear();
+             v.MoveNpcToBuffer();
+             EXPECT_EQ(CountOf(l.park->InsideParkBuffer, &v), 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowLaunch launch({.segments = 1, .inside = 1});
+        launch.world.RunFor(1.05);
+        ASSERT_EQ(launch.park->InsideParkBuffer.size(), 1u);
+        launch.park->StopAllSequences();
+        NpcController* visitor = launch.park->InsideParkBuffer.front().Get();
+        visitor->CurrentAssignedRide = launch.Ride("ChairSwing");
+        engine::LogCapture log;
+        c.act(launch, *visitor);
+        EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Warning));
+        launch.world.RunFor(0.5);
+        EXPECT_EQ(launch.park->TotalNPCListInPark.size(), 1u);
+    }
+}
+
+TEST(VisitorFlow, RiderWhoseSeatIsGoneRidesStandingAndMovesOn) {
+    FlowLaunch launch({.segments = 1, .inside = 1, .managers = {"ChairSwingCounter1"}});
+    ParkManager* park = launch.park;
+    RideManager* swing = launch.Ride("ChairSwing");
+    ASSERT_NE(swing, nullptr);
+    for (auto& seat : swing->RideSeats) engine::Destroy(seat.Get());
+    engine::LogCapture log;
+    launch.world.RunFor(2.1);
+    ASSERT_EQ(park->TotalNPCListInPark.size(), 1u);
+    const engine::Handle<NpcController> rider = park->TotalNPCListInPark.front();
+    for (int i = 0; i < 60 * 60 && rider && rider->RidesTaken == 0; ++i) launch.world.Step();
+    EXPECT_TRUE(log.Contains("has no seat", engine::LogLevel::Warning));
+    ASSERT_TRUE(rider);
+    EXPECT_EQ(rider->RidesTaken, 1);
+    EXPECT_EQ(rider->transform()->Parent(), nullptr);
+    EXPECT_EQ(PlaceProblems(launch.world, *park), "");
 }
