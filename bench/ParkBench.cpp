@@ -1,7 +1,7 @@
-// One frame of the real park starting from a full population: 45 visitors outside, 15 inside, three rides
-// open and hired managers at the gates and rides, after half a minute of play so that lines,
-// rides and the buffer are all busy (visitors leave as the run goes on; the counter reports how
-// many were left). Seeded, so every run plays the same park.
+// One frame of the real park, started with a full population (45 visitors outside, 15 inside),
+// three rides open and hired managers at the gates and rides, after half a minute of play so
+// that lines, rides and the buffer are busy. Visitors leave as the run goes on; the counter
+// reports how many were left. Seeded, so every run plays the same park.
 #include <benchmark/benchmark.h>
 
 #include <string>
