@@ -139,10 +139,12 @@ engine::Sequence NpcController::RidingSequence() {
     if (NpcAnimationController* animation = mNpcAnimationController.Get()) animation->PlaySitAnimation();
     if (engine::CharacterMover* capsule = mCapsuleMover.Get()) capsule->SetEnabled(false);
     if (engine::PathFollower* follower = mAiPath.Get()) {
-        // Stopped, so the walk animation does not replace the seated one during the ride.
+        // Stopped, with the one-off idle already spent, so neither the walk nor the idle
+        // animation of the physics step replaces the seated one during the ride.
         follower->canMove = false;
         follower->SetEnabled(false);
     }
+    onceIdle = false;
     if (seat != nullptr) {
         transform()->localPosition = {0.0f, 0.0f, 0.0f};
         transform()->localRotation = engine::Quat::Identity();
