@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Particles.h"
 #include "engine/Prefs.h"
@@ -18,6 +19,7 @@
 #include "engine/nav/PathFollower.h"
 #include "park/GameConstants.h"
 #include "park/MoneyStockPile.h"
+#include "park/NpcAnimationController.h"
 #include "park/NpcController.h"
 #include "park/ParkManager.h"
 #include "park/RideManager.h"
@@ -538,4 +540,84 @@ TEST(VisitorFlow, RiderWhoseSeatIsGoneRidesStandingAndMovesOn) {
     EXPECT_EQ(rider->RidesTaken, 1);
     EXPECT_EQ(rider->transform()->Parent(), nullptr);
     EXPECT_EQ(PlaceProblems(launch.world, *park), "");
+}
+
+TEST(VisitorFlow, WithNoRideOpenBufferedVisitorsKeepNoRideAndStay) {
+    FlowLaunch launch({.segments = 0, .inside = 4});
+    ParkManager* park = launch.park;
+    launch.world.RunFor(2.1);
+    ASSERT_EQ(park->InsideParkBuffer.size(), 4u);
+    for (const auto& v : park->InsideParkBuffer) EXPECT_EQ(v->CurrentAssignedRide.Get(), nullptr);
+    // A seat freeing at a ride nobody waits for calls nobody.
+    TicketCounter* counter = launch.Counter("MainCounter1");
+    park->SeatIsEmptyInRide(counter);
+    EXPECT_EQ(park->InsideParkBuffer.size(), 4u);
+    park->InsideParkBuffer.clear();
+    park->ChooseRideForNpcsInsideBuffer();  // an empty buffer: nothing to do
+}
+
+TEST(VisitorFlow, BufferPointsAreUsedInTurnAndTheWaitingAnimationRunsUntilTheVisitorLeaves) {
+    FlowLaunch launch({.segments = 1, .inside = 1});
+    ParkManager* park = launch.park;
+    launch.world.RunFor(1.05);
+    park->StopAllSequences();
+    NpcController* visitor = park->InsideParkBuffer.front().Get();
+    park->RemoveFromInsideBuffer(visitor);
+    park->BufferPositions.resize(3);
+    park->BufferPosIndex = 0;
+    std::vector<int> order;
+    for (int i = 0; i < 5; ++i) {
+        order.push_back(park->BufferPosIndex);
+        visitor->MoveNpcToBuffer();
+        park->RemoveFromInsideBuffer(visitor);
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0, 1}));
+    visitor->MoveNpcToBuffer();
+
+    const engine::PathFollower* follower = visitor->mAiPath.Get();
+    for (int i = 0; i < 1200 && !visitor->IsInvoking("RunBufferAnimation"); ++i) launch.world.Step();
+    ASSERT_TRUE(visitor->IsInvoking("RunBufferAnimation"));
+    EXPECT_TRUE(follower->reachedEndOfPath());
+    const engine::Animator* animator = visitor->mNpcAnimationController->AnimatorComponent.Get();
+    const auto waiting = [&] { return animator->GetInteger("State") >= 4 && animator->GetInteger("State") <= 9; };
+    launch.world.RunFor(2.9);
+    EXPECT_FALSE(waiting());
+    launch.world.RunFor(0.2);
+    EXPECT_TRUE(waiting());
+    std::vector<int> draws;
+    for (int i = 0; i < 6; ++i) {
+        launch.world.RunFor(10.0);
+        EXPECT_TRUE(waiting());
+        draws.push_back(animator->GetInteger("State"));
+    }
+    EXPECT_GT(std::count_if(draws.begin(), draws.end(), [&](int d) { return d != draws.front(); }), 0);
+
+    // Called to a ride: the waiting animation stops.
+    visitor->CurrentAssignedRide = launch.Ride("ChairSwing");
+    visitor->GoToRideFromBuffer();
+    EXPECT_FALSE(visitor->IsInvoking("RunBufferAnimation"));
+    EXPECT_EQ(visitor->NpcActiveState, NpcController::GoingTowardRide);
+    EXPECT_EQ(CountOf(park->InsideParkBuffer, visitor), 0);
+}
+
+TEST(VisitorFlow, HeadingToAFullRideCounterChangesNothingButTheQueueFlag) {
+    FlowLaunch launch({.segments = 1, .inside = 1});
+    ParkManager* park = launch.park;
+    launch.world.RunFor(1.05);
+    park->StopAllSequences();
+    NpcController* visitor = park->InsideParkBuffer.front().Get();
+    RideManager* swing = launch.Ride("ChairSwing");
+    TicketCounter* counter = swing->AvailableRidesTicketCounter.front().Get();
+    counter->TotalRidersInList = static_cast<int>(counter->BuyerLinePos.size());
+    visitor->CurrentAssignedRide = swing;
+    visitor->randomCounterNo = 0;
+    visitor->inQueue = true;
+    visitor->mAiPath->canMove = false;
+    engine::Transform* before = TargetOf(*visitor);
+    visitor->GoToRide();
+    EXPECT_FALSE(visitor->inQueue);
+    EXPECT_TRUE(visitor->mAiPath->canMove);
+    EXPECT_EQ(visitor->NpcActiveState, NpcController::EnteringBuffer);
+    EXPECT_EQ(counter->TotalRidersInList, static_cast<int>(counter->BuyerLinePos.size()));
+    EXPECT_EQ(TargetOf(*visitor), before);
 }
