@@ -11,6 +11,7 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "park/JugglerManager.h"
+#include "park/Lists.h"
 #include "park/NavmeshAi.h"
 #include "park/NpcAnimationController.h"
 #include "park/ParkManager.h"
@@ -18,6 +19,9 @@
 #include "park/TicketCounter.h"
 
 bool NpcController::isOnceForTutorial = false;
+
+using park_lists::Contains;
+using park_lists::RemoveFirst;
 
 namespace {
 constexpr float kEffectSpacing = 1.0f;
@@ -27,16 +31,6 @@ constexpr double kInactiveDelay = 0.1;
 constexpr double kAiPauseSeconds = 0.5;
 constexpr double kBufferAnimationFirst = 3.0;
 constexpr double kBufferAnimationRate = 10.0;
-
-template <class T>
-bool Contains(const std::vector<T>& list, const T& value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-template <class T>
-void RemoveFirst(std::vector<T>& list, const T& value) {
-    if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
-}
 
 bool HasRoom(const TicketCounter& counter) {
     return counter.TotalRidersInList < static_cast<int>(counter.BuyerLinePos.size());
@@ -82,16 +76,20 @@ void NpcController::FixedUpdate() {
     }
 }
 
-void NpcController::EnableAiComponents() {
+void NpcController::SwitchPathFinding(bool on) {
     if (NavmeshAi* walker = mNavmeshAi.Get()) engine::Destroy(walker);
     if (engine::NavAgent* agent = mNavAgent.Get()) engine::Destroy(agent);
     mNavmeshAi = nullptr;
     mNavAgent = nullptr;
-    if (engine::Seeker* seeker = mPathRequester.Get()) seeker->SetEnabled(true);
+    if (engine::Seeker* seeker = mPathRequester.Get()) seeker->SetEnabled(on);
     if (engine::PathFollower* follower = mAiPath.Get()) {
-        follower->SetEnabled(true);
-        follower->canMove = true;
+        follower->SetEnabled(on);
+        follower->canMove = on;
     }
+}
+
+void NpcController::EnableAiComponents() {
+    SwitchPathFinding(true);
     Invoke("EnableNpcDestinationSetter", kDestinationSetterDelay, [this] { EnableNpcDestinationSetter(); });
 }
 
@@ -320,13 +318,8 @@ void NpcController::OnNpcReachTarget() {
             break;
         case GoingTowardNewQueueOfRide: {
             NpcActiveState = InQueue;
-            int index = -1;
-            if (RideManager* ride = CurrentAssignedRide.Get()) {
-                const auto& counters = ride->AvailableRidesTicketCounter;
-                if (auto it = std::find(counters.begin(), counters.end(), mTicketCounter); it != counters.end())
-                    index = static_cast<int>(it - counters.begin());
-            }
-            StandInLine(index);
+            const RideManager* ride = CurrentAssignedRide.Get();
+            StandInLine(ride != nullptr ? park_lists::IndexOf(ride->AvailableRidesTicketCounter, mTicketCounter) : -1);
             break;
         }
         case EnteringBuffer:
@@ -365,15 +358,7 @@ void NpcController::ChangeRotation(engine::Transform* target) {
 void NpcController::DisableAiComponents(engine::Transform* target) { ChangeRotation(target); }
 
 void NpcController::DisableAi() {
-    if (NavmeshAi* walker = mNavmeshAi.Get()) engine::Destroy(walker);
-    if (engine::NavAgent* agent = mNavAgent.Get()) engine::Destroy(agent);
-    mNavmeshAi = nullptr;
-    mNavAgent = nullptr;
-    if (engine::Seeker* seeker = mPathRequester.Get()) seeker->SetEnabled(false);
-    if (engine::PathFollower* follower = mAiPath.Get()) {
-        follower->SetEnabled(false);
-        follower->canMove = false;
-    }
+    SwitchPathFinding(false);
     if (engine::DestinationSetter* setter = mNpcDestinationSetter.Get()) setter->SetEnabled(false);
 }
 

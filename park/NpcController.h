@@ -161,6 +161,8 @@ public:
 
 private:
     void RunBufferAnimation();
+    // Drops the deck walker and agent; seeker, path follower and can-move all `on` or all off.
+    void SwitchPathFinding(bool on);
     void JoinLine(TicketCounter& counter);
     // The chosen ride's counter at `index`; null (logged) without a ride or past its counters.
     TicketCounter* RideCounter(int index);

@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "park/GameConstants.h"
+#include "park/Lists.h"
 #include "park/NpcAnimationController.h"
 #include "park/NpcController.h"
 #include "park/OnboardingTutorial.h"
@@ -33,9 +34,7 @@ bool TripleMoneyRuns() {
 }
 
 void RemoveFromLine(TicketCounter& counter, engine::SceneObject* visitor) {
-    auto& line = counter.TicketLine;
-    if (auto it = std::find(line.begin(), line.end(), engine::Handle<engine::SceneObject>(visitor)); it != line.end())
-        line.erase(it);
+    park_lists::RemoveFirst(counter.TicketLine, engine::Handle<engine::SceneObject>(visitor));
 }
 
 void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {

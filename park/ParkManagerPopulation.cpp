@@ -9,10 +9,13 @@
 #include "engine/Random.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "park/Lists.h"
 #include "park/NpcController.h"
 #include "park/ParkManager.h"
 #include "park/RideManager.h"
 #include "park/TicketCounter.h"
+
+using park_lists::RemoveFirst;
 
 namespace {
 constexpr double kStreamStartDelay = 2.5;
@@ -25,11 +28,6 @@ constexpr double kInsideSpawnWait = 1.0;
 constexpr double kEnableNpcDelay = 0.5;
 constexpr float kPi = 3.1415927f;
 
-template <class T>
-void RemoveFirst(std::vector<T>& list, const T& value) {
-    if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
-}
-
 // Visitors destroyed by other code (a wrecked boat, a scene change) must not block a list's head.
 void DropGone(std::vector<engine::Handle<NpcController>>& list, const char* what) {
     const auto gone = std::remove_if(list.begin(), list.end(), [](const auto& v) { return !v; });
@@ -37,12 +35,6 @@ void DropGone(std::vector<engine::Handle<NpcController>>& list, const char* what
     engine::Log::Warning("park", std::string("dropped ") + std::to_string(list.end() - gone) +
                                      " destroyed visitor(s) from the " + what);
     list.erase(gone, list.end());
-}
-
-int IndexOf(const RideManager& ride, TicketCounter* counter) {
-    const auto& counters = ride.AvailableRidesTicketCounter;
-    const auto it = std::find(counters.begin(), counters.end(), engine::Handle<TicketCounter>(counter));
-    return it == counters.end() ? -1 : static_cast<int>(it - counters.begin());
 }
 
 void RandomYaw(const engine::Handle<engine::SceneObject>& point) {
@@ -240,7 +232,7 @@ void ParkManager::QueueIsEmptyInRide(RideManager* rideManager, TicketCounter* ti
     if (InsideParkBuffer.empty() || rideManager == nullptr || ticketCounter == nullptr) return;
     NpcController* visitor = InsideParkBuffer.front().Get();
     if (visitor == nullptr) return;
-    const int index = IndexOf(*rideManager, ticketCounter);
+    const int index = park_lists::IndexOf(rideManager->AvailableRidesTicketCounter, engine::Handle<TicketCounter>(ticketCounter));
     if (index < 0) {
         engine::Log::Warning("park", ticketCounter->gameObject()->name + " is not a counter of " +
                                          rideManager->gameObject()->name + "; nobody sent");
@@ -289,12 +281,11 @@ void ParkManager::EnterPark(NpcController* NPC) {
     for (int k = 0; k < static_cast<int>(EntryTicketCounters.size()); ++k) {
         TicketCounter* gate = EntryTicketCounters[static_cast<size_t>(k)].Get();
         if (gate == nullptr) continue;
-        auto listed = std::find(ticketCounterNotOccupiedlist.begin(), ticketCounterNotOccupiedlist.end(), k);
         if (gate->isOccupied) {
-            if (listed != ticketCounterNotOccupiedlist.end()) ticketCounterNotOccupiedlist.erase(listed);
+            RemoveFirst(ticketCounterNotOccupiedlist, k);
             continue;
         }
-        if (listed == ticketCounterNotOccupiedlist.end()) ticketCounterNotOccupiedlist.push_back(k);
+        if (!park_lists::Contains(ticketCounterNotOccupiedlist, k)) ticketCounterNotOccupiedlist.push_back(k);
         if (!NPC->mTicketCounter) NPC->mTicketCounter = gate;
         NPC->GetAvailablePosition(k);
         // Only an admitted visitor leaves the outside buffer.

@@ -42,9 +42,7 @@ struct CounterLaunch {
     }
 
     TicketCounter* Counter(const std::string& name) {
-        for (TicketCounter* c : world.FindAll<TicketCounter>())
-            if (c->gameObject()->name == name) return c;
-        return nullptr;
+        return park_test::FindCounter(world, name);
     }
 
     // A visitor from the scene's first template, parked well away from every zone.

@@ -55,9 +55,7 @@ struct FlowLaunch {
     }
 
     TicketCounter* Counter(const std::string& name) {
-        for (TicketCounter* c : world.FindAll<TicketCounter>())
-            if (c->gameObject()->name == name) return c;
-        return nullptr;
+        return park_test::FindCounter(world, name);
     }
 
     RideManager* Ride(const std::string& name) {

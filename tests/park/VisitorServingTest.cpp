@@ -48,9 +48,7 @@ struct ServingLaunch {
     }
 
     TicketCounter* Counter(const std::string& name) {
-        for (TicketCounter* c : world.FindAll<TicketCounter>())
-            if (c->gameObject()->name == name) return c;
-        return nullptr;
+        return park_test::FindCounter(world, name);
     }
     RideManager* RideOf(const std::string& counterName) {
         TicketCounter* counter = Counter(counterName);

@@ -1,10 +1,13 @@
 // Launching the real park scene in a test, the way a device does: the advertising manager kept
 // from the boot scene when asked for, a saved state past the tutorial, then the park built.
 #pragma once
+#include <string_view>
+
 #include "content/Scenes.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
 #include "park/ParkManager.h"
+#include "park/TicketCounter.h"
 #include "sdk/Analytics.h"
 #include "services/AdmobManager.h"
 
@@ -31,6 +34,13 @@ inline ParkManager* LoadPark(engine::World& world) {
     }
     world.LoadSceneNow(content::kParkScene);
     return ParkManager::instance.Get();
+}
+
+/// The shown ticket counter whose object is called `name`; null when there is none.
+inline TicketCounter* FindCounter(engine::World& world, std::string_view name) {
+    for (TicketCounter* c : world.FindAll<TicketCounter>())
+        if (c->gameObject()->name == name) return c;
+    return nullptr;
 }
 
 }  // namespace park_test
