@@ -52,35 +52,8 @@ struct CounterLaunch {
         return visitor->GetComponent<NpcController>();
     }
 
-    // Sends `count` visitors to the counter the way the park does (admitted by a gate, or sent to a
-    // ride counter with a reserved place) and lets them walk up until each stands on its line spot.
     std::vector<NpcController*> Queue(TicketCounter* counter, int count) {
-        std::vector<NpcController*> visitors;
-        const engine::Vec3 near = counter->TicketLinePos->transform().Position() + engine::Vec3{0.0f, 0.0f, -1.0f};
-        for (int i = 0; i < count; ++i) {
-            NpcController* v = SpawnVisitor();
-            v->transform()->SetPosition(near);
-            if (counter->isRide) {
-                RideManager* ride = counter->rideManager.Get();
-                v->CurrentAssignedRide = ride;
-                const auto& counters = ride->AvailableRidesTicketCounter;
-                v->randomCounterNo = static_cast<int>(
-                    std::find(counters.begin(), counters.end(), engine::Handle<TicketCounter>(counter)) -
-                    counters.begin());
-                v->GoToRide();
-            } else {
-                v->EnableAiComponents();
-                counter->AvailablitingCheck(v->gameObject());
-            }
-            visitors.push_back(v);
-            world.RunFor(0.3);  // one after the other, so the line keeps this order
-        }
-        for (int i = 0; i < 900; ++i) {
-            if (std::all_of(visitors.begin(), visitors.end(), [](const NpcController* v) { return v->inQueue; }))
-                break;
-            world.Step();
-        }
-        return visitors;
+        return park_test::QueueVisitors(world, *park, counter, count);
     }
 };
 
@@ -286,12 +259,7 @@ TEST(TicketCounter, HiredManagerServesItsCounterWithNoCharacterPresent) {
     TicketCounter* gate = launch.Counter("MainCounter1");
     ASSERT_NE(gate, nullptr);
     launch.Queue(gate, 4);
-    UnlockManager* spot = nullptr;
-    for (UnlockManager* m : launch.world.FindAll<UnlockManager>())
-        if (m->ticketCounter.Get() == gate) spot = m;
-    ASSERT_NE(spot, nullptr);
-    spot->Build();
-    ASSERT_TRUE(gate->ManagerAvailable);
+    ASSERT_TRUE(park_test::HireManagerAt(launch.world, gate));
     engine::SceneObject* manager = gate->ManagerRef.Get();
     ASSERT_NE(manager, nullptr);
     auto* animation = manager->GetComponent<ManagerAnimationController>();
@@ -398,14 +366,9 @@ TEST(TicketCounter, ManagerHiredAtARideCounterSendsTheLineOntoTheRide) {
     ASSERT_TRUE(counter->gameObject()->activeInHierarchy());
     EXPECT_FLOAT_EQ(counter->sellingTime, counter->rideManager->RideTicketCounterDelay);
 
-    UnlockManager* spot = nullptr;
-    for (UnlockManager* m : launch.world.FindAll<UnlockManager>())
-        if (m->ticketCounter.Get() == counter) spot = m;
-    ASSERT_NE(spot, nullptr);
     const std::vector<NpcController*> line = launch.Queue(counter, 3);
     EXPECT_EQ(counter->ai.Get(), nullptr);
-    spot->Build();
-    ASSERT_TRUE(counter->ManagerAvailable);
+    ASSERT_TRUE(park_test::HireManagerAt(launch.world, counter));
     engine::Animator* animator = counter->ManagerRef->GetComponent<engine::Animator>();
     ASSERT_NE(animator, nullptr);
     animator->ClearCalls();
@@ -449,12 +412,7 @@ TEST(TicketCounter, ActivitySalesUseTheCandyStockUnlessAManagerServes) {
     EXPECT_TRUE(counter->activityOnce);  // out of stock: the popup opened instead of a third sale
     ASSERT_TRUE(walk.WalkTo(Beside(counter)).reached);
 
-    UnlockManager* spot = nullptr;
-    for (UnlockManager* m : launch.world.FindAll<UnlockManager>())
-        if (m->ticketCounter.Get() == counter) spot = m;
-    ASSERT_NE(spot, nullptr);
-    spot->Build();
-    ASSERT_TRUE(counter->ManagerAvailable);
+    ASSERT_TRUE(park_test::HireManagerAt(launch.world, counter));
     activity->CurrentItemsForActivity = 1;
     launch.world.RunFor(2.5 * counter->sellingTime);
     EXPECT_EQ(activity->CurrentItemsForActivity, 1);

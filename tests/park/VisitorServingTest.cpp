@@ -63,40 +63,11 @@ struct ServingLaunch {
         return visitor->GetComponent<NpcController>();
     }
 
-    // Sends `count` visitors to the ride counter with a reserved place, as the park does, and lets
-    // them walk up until each stands on its line spot.
     std::vector<NpcController*> Queue(TicketCounter* counter, int count) {
-        std::vector<NpcController*> visitors;
-        RideManager* ride = counter->rideManager.Get();
-        const auto& counters = ride->AvailableRidesTicketCounter;
-        const int index = static_cast<int>(
-            std::find(counters.begin(), counters.end(), engine::Handle<TicketCounter>(counter)) - counters.begin());
-        const engine::Vec3 near = counter->TicketLinePos->transform().Position() + engine::Vec3{0.0f, 0.0f, -1.0f};
-        for (int i = 0; i < count; ++i) {
-            NpcController* v = SpawnVisitor();
-            v->transform()->SetPosition(near);
-            v->CurrentAssignedRide = ride;
-            v->randomCounterNo = index;
-            v->GoToRide();
-            visitors.push_back(v);
-            world.RunFor(0.3);  // one after the other, so the line keeps this order
-        }
-        for (int i = 0; i < 900; ++i) {
-            if (std::all_of(visitors.begin(), visitors.end(), [](const NpcController* v) { return v->inQueue; }))
-                break;
-            world.Step();
-        }
-        return visitors;
+        return park_test::QueueVisitors(world, *park, counter, count);
     }
 
-    bool HireManagerAt(TicketCounter* counter) {
-        for (UnlockManager* spot : world.FindAll<UnlockManager>())
-            if (spot->ticketCounter.Get() == counter) {
-                spot->Build();
-                return counter->ManagerAvailable;
-            }
-        return false;
-    }
+    bool HireManagerAt(TicketCounter* counter) { return park_test::HireManagerAt(world, counter); }
 };
 
 int PileKeyOf(const TicketCounter* counter) {

@@ -1,13 +1,18 @@
 // Launching the real park scene in a test, the way a device does: the advertising manager kept
 // from the boot scene when asked for, a saved state past the tutorial, then the park built.
 #pragma once
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
+#include "park/NpcController.h"
 #include "park/ParkManager.h"
+#include "park/RideManager.h"
 #include "park/TicketCounter.h"
+#include "park/UnlockManager.h"
 #include "sdk/Analytics.h"
 #include "services/AdmobManager.h"
 
@@ -41,6 +46,47 @@ inline TicketCounter* FindCounter(engine::World& world, std::string_view name) {
     for (TicketCounter* c : world.FindAll<TicketCounter>())
         if (c->gameObject()->name == name) return c;
     return nullptr;
+}
+
+/// Hires the manager of `counter` through its spot, as buying it does; false without a spot.
+inline bool HireManagerAt(engine::World& world, TicketCounter* counter) {
+    for (UnlockManager* spot : world.FindAll<UnlockManager>())
+        if (spot->ticketCounter.Get() == counter) {
+            spot->Build();
+            return counter->ManagerAvailable;
+        }
+    return false;
+}
+
+/// Sends `count` visitors from the park's first template to `counter` the way the park does
+/// (admitted by a gate, or sent to a ride counter with a place reserved), 0.3 s apart so the line
+/// keeps their order, and steps until each stands on its line spot (at most 15 s).
+inline std::vector<NpcController*> QueueVisitors(engine::World& world, ParkManager& park, TicketCounter* counter,
+                                                 int count) {
+    std::vector<NpcController*> visitors;
+    const engine::Vec3 near = counter->TicketLinePos->transform().Position() + engine::Vec3{0.0f, 0.0f, -1.0f};
+    for (int i = 0; i < count; ++i) {
+        auto* v = engine::Instantiate(park.Npcs.front().Get())->GetComponent<NpcController>();
+        v->transform()->SetPosition(near);
+        if (counter->isRide) {
+            RideManager* ride = counter->rideManager.Get();
+            const auto& counters = ride->AvailableRidesTicketCounter;
+            v->CurrentAssignedRide = ride;
+            v->randomCounterNo = static_cast<int>(
+                std::find(counters.begin(), counters.end(), engine::Handle<TicketCounter>(counter)) - counters.begin());
+            v->GoToRide();
+        } else {
+            v->EnableAiComponents();
+            counter->AvailablitingCheck(v->gameObject());
+        }
+        visitors.push_back(v);
+        world.RunFor(0.3);
+    }
+    for (int i = 0; i < 900; ++i) {
+        if (std::all_of(visitors.begin(), visitors.end(), [](const NpcController* v) { return v->inQueue; })) break;
+        world.Step();
+    }
+    return visitors;
 }
 
 }  // namespace park_test
