@@ -19,6 +19,10 @@
 #include "park/GameClasses.h"
 
 namespace engine {
+class CharacterMover;
+class DestinationSetter;
+class PathFollower;
+class Seeker;
 class BoxCollider;
 }
 
@@ -101,6 +105,20 @@ SceneObject* PlacePanCamera(Context& ctx, const std::string& name, Vec3 position
 /// A money pile at `position` saving its bills under `saveKey`; its zone joins AllMoneyHubs.
 MoneyStockPile* PlacePile(Context& ctx, const std::string& name, SceneObject* parent, Vec3 position,
                           const std::string& saveKey);
+
+// Walkers.
+/// The moving parts of a visitor-like walker, added to `object` in this order: animator ("State"
+/// and the holding layer), animation driver, grid path follower at `speed` m/s, destination
+/// setter, seeker, capsule mover. WireWalker hands them to its NpcController.
+struct WalkerParts {
+    NpcAnimationController* animation = nullptr;
+    engine::PathFollower* follower = nullptr;
+    engine::DestinationSetter* setter = nullptr;
+    engine::Seeker* seeker = nullptr;
+    engine::CharacterMover* mover = nullptr;
+};
+WalkerParts AddWalkerParts(SceneObject* object, float speed);
+void WireWalker(Context& ctx, NpcController* npc, const WalkerParts& parts);
 
 // The parts of the build, in the order BuildParkScene runs them.
 void BuildCentralManagers(Context& ctx);

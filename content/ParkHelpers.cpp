@@ -11,10 +11,16 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/nav/NavGrid.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/nav/DestinationSetter.h"
+#include "engine/nav/PathFollower.h"
+#include "engine/nav/Seeker.h"
+#include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
 #include "park/MoneyStockPile.h"
 #include "park/MoveAndRotate.h"
 #include "park/ManagerAnimationController.h"
+#include "park/NpcAnimationController.h"
+#include "park/NpcController.h"
 #include "park/ParkManager.h"
 #include "park/StockPileLayer.h"
 #include "park/WaterMotion.h"
@@ -204,6 +210,33 @@ void BuildEnvironment(Context& ctx) {
     engine::NavGridOptions grid = engine::NavGridOptions::Covering(area, L::kNavCellSize);
     grid.agentRadius = L::kNavAgentRadius;
     engine::NavSystem::Current().Configure(grid);
+}
+
+WalkerParts AddWalkerParts(SceneObject* object, float speed) {
+    WalkerParts parts;
+    auto* animator = object->AddComponent<engine::Animator>();
+    animator->DeclareInteger("State", 0);
+    animator->layers.push_back({"Holding", 0.0f, {}});
+    parts.animation = object->AddComponent<NpcAnimationController>();
+    parts.animation->AnimatorComponent = animator;
+    parts.follower = object->AddComponent<engine::PathFollower>();
+    parts.follower->maxSpeed = speed;
+    parts.setter = object->AddComponent<engine::DestinationSetter>();
+    parts.seeker = object->AddComponent<engine::Seeker>();
+    parts.mover = object->AddComponent<engine::CharacterMover>();
+    parts.mover->radius = 0.35f;
+    parts.mover->height = 1.8f;
+    parts.mover->center = {0.0f, 0.9f, 0.0f};
+    return parts;
+}
+
+void WireWalker(Context& ctx, NpcController* npc, const WalkerParts& parts) {
+    npc->mAiPath = parts.follower;
+    npc->mNpcAnimationController = parts.animation;
+    npc->mNpcDestinationSetter = parts.setter;
+    npc->mPathRequester = parts.seeker;
+    npc->mCapsuleMover = parts.mover;
+    npc->endOfPathEffect = ctx.assets.arrivalEffect;
 }
 
 }  // namespace content::park

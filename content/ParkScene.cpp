@@ -104,20 +104,7 @@ SceneObject* MakeVisitorTemplate(Context& ctx, const std::string& name, const ch
     SceneObject* t = ctx.world.CreateTemplate(name);
     t->tag = tag;
 
-    auto* animator = t->AddComponent<engine::Animator>();
-    animator->DeclareInteger("State", 0);
-    animator->layers.push_back({"Holding", 0.0f, {}});
-    auto* animation = t->AddComponent<NpcAnimationController>();
-    animation->AnimatorComponent = animator;
-
-    auto* follower = t->AddComponent<engine::PathFollower>();
-    follower->maxSpeed = 5.0f;  // the speed-up's reset value is the park's walking speed
-    auto* setter = t->AddComponent<engine::DestinationSetter>();
-    auto* seeker = t->AddComponent<engine::Seeker>();
-    auto* mover = t->AddComponent<engine::CharacterMover>();
-    mover->radius = 0.35f;
-    mover->height = 1.8f;
-    mover->center = {0.0f, 0.9f, 0.0f};
+    const WalkerParts parts = AddWalkerParts(t, 5.0f);  // the speed-up's reset value is the park's walking speed
     auto* agent = t->AddComponent<engine::NavAgent>();
     agent->stoppingDistance = 0.1f;
     agent->SetEnabled(false);
@@ -148,15 +135,10 @@ SceneObject* MakeVisitorTemplate(Context& ctx, const std::string& name, const ch
 
     auto* npc = t->AddComponent<NpcController>();
     npc->npcType = type;
-    npc->mAiPath = follower;
-    npc->mNpcAnimationController = animation;
-    npc->mNpcDestinationSetter = setter;
-    npc->mPathRequester = seeker;
-    npc->mCapsuleMover = mover;
+    WireWalker(ctx, npc, parts);
     npc->mNavmeshAi = walker;
     npc->mNavAgent = agent;
     npc->FindAvailableTicketCounterList = ctx.assets.gateEvents;
-    npc->endOfPathEffect = ctx.assets.arrivalEffect;
     npc->RigObject = rig;
     npc->HoldingObject = candy;
     npc->CottonCandyMaterials = ctx.assets.candyMaterials;

@@ -142,27 +142,10 @@ void BuildJuggler(Context& ctx) {
 
     SceneObject* juggler = Place(ctx, "Juggler", nullptr, L::kJugglerStart);
     juggler->tag = "NPC";
-    auto* animator = juggler->AddComponent<engine::Animator>();
-    animator->DeclareInteger("State", 0);
-    animator->layers.push_back({"Holding", 0.0f, {}});
-    auto* animation = juggler->AddComponent<NpcAnimationController>();
-    animation->AnimatorComponent = animator;
-    auto* follower = juggler->AddComponent<engine::PathFollower>();
-    follower->maxSpeed = 3.0f;  // chosen: a stroll, slower than the visitors
-    auto* setter = juggler->AddComponent<engine::DestinationSetter>();
-    auto* seeker = juggler->AddComponent<engine::Seeker>();
-    auto* mover = juggler->AddComponent<engine::CharacterMover>();
-    mover->radius = 0.35f;
-    mover->height = 1.8f;
-    mover->center = {0.0f, 0.9f, 0.0f};
+    const WalkerParts parts = AddWalkerParts(juggler, 3.0f);  // chosen: a stroll, slower than the visitors
     auto* npc = juggler->AddComponent<NpcController>();
     npc->aiDestination = NpcController::AIDestination::Others;  // never asks a gate
-    npc->mAiPath = follower;
-    npc->mNpcAnimationController = animation;
-    npc->mNpcDestinationSetter = setter;
-    npc->mPathRequester = seeker;
-    npc->mCapsuleMover = mover;
-    npc->endOfPathEffect = ctx.assets.arrivalEffect;
+    WireWalker(ctx, npc, parts);
 
     // Touching the juggler hands its bills over.
     auto* reach = juggler->AddComponent<engine::SphereCollider>();
