@@ -9,8 +9,8 @@
 #include "content/Scenes.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "park/GameConstants.h"
-#include "park/ParkManager.h"
+#include "park/core/GameConstants.h"
+#include "park/core/ParkManager.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "content/Scenes.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
-#include "park/ParkManager.h"
+#include "park/core/ParkManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
 #include "engine/spline/SplineFollower.h"
-#include "park/GameClasses.h"
+#include "park/core/GameClasses.h"
 
 class BoatLevel : public engine::Behaviour {
 public:

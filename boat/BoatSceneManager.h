@@ -12,7 +12,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/spline/SplineFollower.h"
-#include "park/GameClasses.h"
+#include "park/core/GameClasses.h"
 
 class BoatSceneManager : public engine::Behaviour {
 public:

@@ -10,7 +10,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Sequence.h"
 #include "engine/spline/SplineFollower.h"
-#include "park/GameClasses.h"
+#include "park/core/GameClasses.h"
 
 class ShipCollisionDetection : public engine::Behaviour {
 public:

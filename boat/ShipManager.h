@@ -9,7 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Sequence.h"
 #include "engine/camera/VirtualCamera.h"
-#include "park/GameClasses.h"
+#include "park/core/GameClasses.h"
 
 class ShipManager : public engine::Behaviour {
 public:

@@ -4,7 +4,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
-#include "park/GameClasses.h"
+#include "park/core/GameClasses.h"
 
 class SpotTarget : public engine::Behaviour {
 public:

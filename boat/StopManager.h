@@ -6,7 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
-#include "park/GameClasses.h"
+#include "park/core/GameClasses.h"
 
 class StopManager : public engine::Behaviour {
 public:

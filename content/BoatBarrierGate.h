@@ -7,7 +7,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
-#include "park/GameClasses.h"
+#include "park/core/GameClasses.h"
 
 namespace content {
 

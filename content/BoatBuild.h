@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/BoatLayout.h"
-#include "park/GameClasses.h"
+#include "park/core/GameClasses.h"
 
 namespace engine {
 class SceneObject;

@@ -20,10 +20,10 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
-#include "park/GraphUpdateForCollider.h"
-#include "park/ParkManager.h"
-#include "park/UIManager.h"
-#include "park/WaterMotion.h"
+#include "park/visitors/GraphUpdateForCollider.h"
+#include "park/core/ParkManager.h"
+#include "park/interface/UIManager.h"
+#include "park/interface/WaterMotion.h"
 
 namespace content {
 

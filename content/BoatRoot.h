@@ -2,7 +2,7 @@
 // levels (routes, stops, barriers, crossing craft, finish), the boat HUD and the traffic light,
 // with the ship templates made beside it. Build it after every park object exists.
 #pragma once
-#include "park/GameClasses.h"
+#include "park/core/GameClasses.h"
 
 namespace engine {
 class SceneObject;

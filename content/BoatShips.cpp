@@ -18,7 +18,7 @@
 #include "engine/physics/Joints.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/spline/SplineFollower.h"
-#include "park/GraphUpdateForCollider.h"
+#include "park/visitors/GraphUpdateForCollider.h"
 
 namespace content::boat {
 

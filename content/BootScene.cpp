@@ -5,8 +5,8 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/camera/Camera.h"
-#include "park/QualityChecks.h"
-#include "park/SplashManager.h"
+#include "park/core/QualityChecks.h"
+#include "park/core/SplashManager.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 #include "content/BootSceneLoader.h"
 
 #include "engine/Log.h"
-#include "park/SplashManager.h"
+#include "park/core/SplashManager.h"
 
 void BootSceneLoader::Start() {
     Invoke("LoadSceneRaiseEvent12", 1.0, [this] { LoadSceneRaiseEvent12(); });

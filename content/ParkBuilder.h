@@ -16,7 +16,7 @@
 #include "engine/SceneObject.h"
 #include "engine/UI.h"
 #include "engine/World.h"
-#include "park/GameClasses.h"
+#include "park/core/GameClasses.h"
 
 namespace engine {
 class CharacterMover;

@@ -16,14 +16,14 @@
 #include "engine/nav/Seeker.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
-#include "park/MoneyStockPile.h"
-#include "park/MoveAndRotate.h"
-#include "park/ManagerAnimationController.h"
-#include "park/NpcAnimationController.h"
-#include "park/NpcController.h"
-#include "park/ParkManager.h"
-#include "park/StockPileLayer.h"
-#include "park/WaterMotion.h"
+#include "park/money/MoneyStockPile.h"
+#include "park/money/MoveAndRotate.h"
+#include "park/counters/ManagerAnimationController.h"
+#include "park/visitors/NpcAnimationController.h"
+#include "park/visitors/NpcController.h"
+#include "park/core/ParkManager.h"
+#include "park/money/StockPileLayer.h"
+#include "park/interface/WaterMotion.h"
 
 namespace content::park {
 

@@ -8,9 +8,9 @@
 #include "content/ParkUITree.h"
 #include "engine/Audio.h"
 #include "engine/UI.h"
-#include "park/ParkManager.h"
-#include "park/TimerManager.h"
-#include "park/UIManager.h"
+#include "park/core/ParkManager.h"
+#include "park/interface/TimerManager.h"
+#include "park/interface/UIManager.h"
 
 namespace content::parkui {
 namespace {

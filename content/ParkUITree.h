@@ -10,7 +10,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/World.h"
-#include "park/GameClasses.h"
+#include "park/core/GameClasses.h"
 
 namespace engine {
 class AudioSource;

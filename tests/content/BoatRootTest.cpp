@@ -28,8 +28,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/Shapes.h"
 #include "engine/spline/SplineFollower.h"
-#include "park/GraphUpdateForCollider.h"
-#include "park/ParkManager.h"
+#include "park/visitors/GraphUpdateForCollider.h"
+#include "park/core/ParkManager.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engine/UI.h"
 #include "engine/World.h"
 #include "engine/camera/Camera.h"
-#include "park/GameConstants.h"
-#include "park/QualityChecks.h"
-#include "park/SplashManager.h"
+#include "park/core/GameConstants.h"
+#include "park/core/QualityChecks.h"
+#include "park/core/SplashManager.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
-#include "park/GraphUpdateForCollider.h"
-#include "park/NavmeshAi.h"
-#include "park/NpcAnimationController.h"
+#include "park/visitors/GraphUpdateForCollider.h"
+#include "park/visitors/NavmeshAi.h"
+#include "park/visitors/NpcAnimationController.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "engine/Random.h"
 #include "engine/World.h"
-#include "park/MoveAndRotate.h"
-#include "park/Sender.h"
+#include "park/money/MoveAndRotate.h"
+#include "park/counters/Sender.h"
 
 namespace {
 struct BillFixture {

@@ -5,7 +5,7 @@
 #include "boat/BoatSceneManager.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
-#include "park/GameConstants.h"
+#include "park/core/GameConstants.h"
 
 using GC = GameConstants;
 using OT = OnboardingTutorial;

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "park/MoneyLabel.h"
+#include "park/money/MoneyLabel.h"
 
 TEST(MoneyLabel, BandsAndSinglePrecisionRounding) {
     struct Case {

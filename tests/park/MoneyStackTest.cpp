@@ -8,10 +8,10 @@
 #include "engine/Prefs.h"
 #include "engine/World.h"
 #include "engine/input/InputHolder.h"
-#include "park/DollarPickup.h"
-#include "park/MoneyLabel.h"
-#include "park/ParkManager.h"
-#include "park/ThirdPersonController.h"
+#include "park/money/DollarPickup.h"
+#include "park/money/MoneyLabel.h"
+#include "park/core/ParkManager.h"
+#include "park/character/ThirdPersonController.h"
 #include "support/ParkLaunch.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "engine/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/CharacterMover.h"
-#include "park/ParkManager.h"
-#include "park/SingleJoystick.h"
-#include "park/ThirdPersonController.h"
+#include "park/core/ParkManager.h"
+#include "park/character/SingleJoystick.h"
+#include "park/character/ThirdPersonController.h"
 #include "support/PlayerDriver.h"
 #include "support/ParkLaunch.h"
 

@@ -7,7 +7,7 @@
 #include "engine/Animator.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
-#include "park/NpcAnimationController.h"
+#include "park/visitors/NpcAnimationController.h"
 
 namespace {
 

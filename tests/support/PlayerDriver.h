@@ -14,8 +14,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CharacterMover.h"
-#include "park/ParkManager.h"
-#include "park/ThirdPersonController.h"
+#include "park/core/ParkManager.h"
+#include "park/character/ThirdPersonController.h"
 
 class PlayerDriver {
 public:

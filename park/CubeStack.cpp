@@ -1,5 +1,0 @@
-#include "park/CubeStack.h"
-
-void CubeStack::Start() {}
-
-engine::Sequence CubeStack::SpawnLayer() { co_return; }

@@ -1,7 +1,0 @@
-#include "park/HoverboardController.h"
-
-void HoverboardController::Start() {}
-
-void HoverboardController::Update() {}
-
-void HoverboardController::HandleInput() {}

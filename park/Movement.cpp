@@ -1,5 +1,0 @@
-#include "park/Movement.h"
-
-void Movement::Start() {}
-
-void Movement::Update() {}

@@ -1,1 +1,0 @@
-#include "park/StockPileLayer.h"

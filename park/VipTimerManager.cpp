@@ -1,7 +1,0 @@
-#include "park/VipTimerManager.h"
-
-void VipTimerManager::OnEnable() {}
-
-void VipTimerManager::Update() {}
-
-void VipTimerManager::EndCooldown() {}

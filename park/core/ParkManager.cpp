@@ -1,0 +1,208 @@
+#include "park/core/ParkManager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "park/core/GameConstants.h"
+#include "park/money/MoneyLabel.h"
+#include "park/money/MoneyStockPile.h"
+#include "park/interface/OnboardingTutorial.h"
+#include "park/counters/RideManager.h"
+#include "park/counters/Sender.h"
+#include "park/unlocks/UnlockLand.h"
+#include "services/AdmobManager.h"
+
+engine::Handle<ParkManager> ParkManager::instance;
+bool ParkManager::isBoatScene = false;
+bool ParkManager::newShip = false;
+
+namespace {
+// The saved interval between timed interstitials; a missing, zero, negative or broken value
+// counts as 30 s, so the interstitial never fires every couple of seconds.
+float RemoteWaitSeconds() {
+    float t = GameConstants::GetRemoteWaitTime();
+    return (std::isfinite(t) && t > 0.0f) ? t : 30.0f;
+}
+
+AdmobManager* Ads() { return Singleton<AdmobManager>::GetInstance(); }
+
+void SaveVisitorCounts(const ParkManager& park) {
+    GameConstants::SetInsideBufferValue(static_cast<int>(park.InsideParkBuffer.size()));
+    GameConstants::SetOuterBufferValue(static_cast<int>(park.OutsideParkBuffer.size()));
+}
+}  // namespace
+
+void ParkManager::Awake() {
+    instance = this;
+    RegisterSequence("CheckForCameraPanForUnlockableSegment", [this] { return CheckForCameraPanForUnlockableSegment(); });
+    if (engine::SceneObject* cross = DeparturePanelCrossBtn.Get()) cross->SetActive(true);
+
+    if (GameConstants::GetTutorial() != 0) {
+        numberOfObjectsInsideBuffer = GameConstants::GetInsideBufferValue();
+        NumberOfNpcsToSpawn = GameConstants::GetOuterBufferValue();
+    } else {
+        // Every launch before the tutorial is over starts the park from scratch; ship, onboarding,
+        // queue, manager and other pile keys are kept.
+        GameConstants::SetMoney(0);
+        numberOfObjectsInsideBuffer = 0;
+        NumberOfNpcsToSpawn = 0;
+        GameConstants::SetFirstTimeGamePlay(0);
+        GameConstants::SetUnlockedSegment(0);
+        GameConstants::SetUnlockingRideRemainingMoney("ChairSwingRemainingPrice", 100.0f);
+        GameConstants::SetUnlockingRideRemainingMoney("CottonCandyRemainingPrice", 400.0f);
+        GameConstants::SetShipProgressionValue(0.0f);
+        GameConstants::SetTotalProgressionValue(0.0f);
+        GameConstants::SetLevelNoUnlock(0);
+    }
+    GameConstants::ResetStockPileData("Briefcase", 210);
+    if (GameConstants::GetStockPileData("Investor") == 0) GameConstants::ResetStockPileData("Investor", 1000);
+}
+
+void ParkManager::Start() {
+    isBoatScene = GameConstants::GetTutorial() == 0;
+    if (AdmobManager* ads = Ads()) ads->ShowOpenAppAd();
+    engine::Platform().screen.sleepTimeout = -1;  // never dim or sleep
+
+    CurrentSegment = GameConstants::GetUnlockedSegments();
+    InitiatePark();
+    ConvertDollars(true);
+
+    numberOfObjectsInsideBuffer = std::min(numberOfObjectsInsideBuffer, 15);
+    NumberOfNpcsToSpawn = std::min(NumberOfNpcsToSpawn, 45);
+    if (GameConstants::GetFirstTimeGamePlay() != 0) StartSequence(InstantiateNpcInsideBuffer(), "InstantiateNpcInsideBuffer");
+
+    if (GameConstants::GetFirstTimeGamePlay() == 0 || isBoatScene) {
+        engine::Prefs::SetInt("ShipClaim0", 1);
+        GameConstants::SetActivityAvailableItems(3);
+        if (engine::SceneObject* boat = BoatScene.Get()) boat->SetActive(true);
+        inGameplay = false;
+        if (audioMixer) audioMixer->SetFloat("AmbianceMusic", 0.0f);
+        StartBoatScene();
+    } else {
+        if (engine::SceneObject* camera = PlayerCamera.Get()) camera->SetActive(true);
+        if (engine::SceneObject* boat = BoatScene.Get()) boat->SetActive(false);
+        if (audioMixer) audioMixer->SetFloat("AmbianceMusic", -80.0f);
+        InstantiateNPC();
+        StartTowardsParkBuffer();
+        _remoteWait = RemoteWaitSeconds();
+        inGameplay = true;
+        canShowAd = true;
+        StartSequence(CallTimerBasedAdCoroutine(), "CallTimerBasedAdCoroutine");
+    }
+    if (OnboardingTutorial* onboarding = onboardingTutorial.Get())
+        if (engine::SceneObject* surface = onboarding->ChairSwingUnlockSurfaceNew.Get()) surface->SetActive(false);
+}
+
+void ParkManager::OnEnable() {
+    // The relay's event is static: hold this manager by handle, so a subscription left behind by a
+    // torn-down scene can never reach a dead object.
+    messageToken = Sender::AddMessageHandler([self = engine::Handle<ParkManager>(this)](const std::string& message) {
+        if (ParkManager* park = self.Get()) park->HandleMessage(message);
+    });
+}
+
+void ParkManager::OnDisable() {
+    Sender::RemoveMessageHandler(messageToken);
+    messageToken = 0;
+}
+
+void ParkManager::OnApplicationQuit() {
+    isBoatScene = false;
+    SaveVisitorCounts(*this);
+}
+
+void ParkManager::OnApplicationPause(bool paused) {
+    if (!paused) SaveVisitorCounts(*this);
+}
+
+void ParkManager::OnApplicationFocus(bool focused) {
+    if (!focused) SaveVisitorCounts(*this);
+}
+
+void ParkManager::HandleMessage(const std::string&) {
+    if (Activities.empty() || !Activities[0]) {
+        engine::Log::Warning("park", "relay message without a cotton-candy activity; ignored");
+        return;
+    }
+    RideManager* activity = Activities[0].Get();
+    activity->CurrentItemsForActivity += 1;
+    GameConstants::SetActivityAvailableItems(activity->CurrentItemsForActivity);
+    if (activity->CurrentItemsForActivity >= 2) activity->ExitActivity();
+}
+
+void ParkManager::PrintMoney(bool doCheck) { ConvertDollars(doCheck); }
+
+void ParkManager::ConvertDollars(bool isTrue) {
+    TotalDollars = GameConstants::GetMoney();
+    if (engine::Text* label = MoneyCounter.Get()) label->text = FormatMoneyLabel(TotalDollars);
+    if (!isTrue) return;
+
+    UnlockLand* activitySurface = PurchasableSegments.size() > 1 ? PurchasableSegments[1].Get() : nullptr;
+    if (GameConstants::GetOnboardingType("OnboardingStep") == OnboardingTutorial::GoToUnlockFirstActivityHalf &&
+        activitySurface != nullptr && activitySurface->LandRemainPrice <= static_cast<float>(TotalDollars) &&
+        AvailableRidesInPark.size() == 1 && !isOnce) {
+        isOnce = true;
+        if (AdmobManager* ads = Ads()) ads->LogEvent("level2_cash_collection");
+        if (engine::SceneObject* arrow = activitySurface->pointingArrow.Get()) arrow->SetActive(true);
+        if (OnboardingTutorial* onboarding = onboardingTutorial.Get()) {
+            onboarding->onboardingType = OnboardingTutorial::OnboardingEnd;
+            ShowMainGateCounter();
+            GameConstants::SetOnboardingType("OnboardingStep", onboarding->onboardingType);
+        } else {
+            ShowMainGateCounter();
+            GameConstants::SetOnboardingType("OnboardingStep", OnboardingTutorial::OnboardingEnd);
+        }
+        ShowCameraPanTowardsActivity();
+    }
+    if (!isOnceCheckForCameraPan) {
+        isOnceCheckForCameraPan = true;
+        StartSequence("CheckForCameraPanForUnlockableSegment");
+    }
+}
+
+void ParkManager::GenerateMoney(int multiplier) {
+    engine::SceneObject* stack = MoneyStackPos.Get();
+    if (stack == nullptr) return;
+    if (MoneyStockPile* pile = stack->GetComponent<MoneyStockPile>()) {
+        pile->EarnedMoney(multiplier, &stack->transform());
+    } else {
+        engine::Log::Warning("park", "main money pile object has no money pile; " + std::to_string(multiplier) +
+                                         " bills not added");
+    }
+}
+
+engine::Sequence ParkManager::CallTimerBasedAdCoroutine() {
+    if (!once) co_return;
+    once = false;
+    co_await engine::WaitForSeconds(1.0);
+    StartSequence(TimerBasedAd(), "TimerBasedAd");
+}
+
+engine::Sequence ParkManager::TimerBasedAd() {
+    if (GameConstants::GetTutorial() != 1) {
+        if (engine::SceneObject* box = AdTimerBox.Get()) box->SetActive(false);
+        co_return;
+    }
+    if (inGameplay && canShowAd) {
+        if (gameTime <= _remoteWait) {
+            gameTime += 1.0f;
+            remainingTime = _remoteWait - gameTime;
+            if (engine::Text* label = AdBreakText.Get()) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%g", static_cast<double>(remainingTime));
+                label->text = remainingTime <= 0.0f ? std::string("0") : std::string(text);
+            }
+        } else {
+            // Without the advertising manager only the request is skipped; the count restarts.
+            if (AdmobManager* ads = Ads()) ads->ShowInterstitialAd("timebased");
+            _remoteWait = RemoteWaitSeconds();
+            gameTime = 0.0f;
+            canShowAd = false;
+        }
+    }
+    co_await engine::WaitForSeconds(1.0);
+    StartSequence(TimerBasedAd(), "TimerBasedAd");
+}

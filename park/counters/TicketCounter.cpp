@@ -1,0 +1,324 @@
+// The counter's selling loop: the timer runs only while a seller is present, a due sale serves
+// the head of the line, and the rest of the line moves up a quarter second later. Scene data
+// that is missing or out of range is logged and skipped so a badly built counter never crashes.
+#include "park/counters/TicketCounter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "park/interface/AudioManager.h"
+#include "park/character/CameraChangeController.h"
+#include "park/money/DollarPickup.h"
+#include "park/counters/ManagerAnimationController.h"
+#include "park/money/MoneyStockPile.h"
+#include "park/visitors/NpcController.h"
+#include "park/interface/OnboardingTutorial.h"
+#include "park/core/ParkManager.h"
+#include "park/counters/RideManager.h"
+#include "park/character/SingleJoystick.h"
+#include "park/core/Singleton.h"
+#include "park/character/ThirdPersonController.h"
+#include "services/AdmobManager.h"
+
+namespace {
+constexpr double kLineMoveDelay = 0.25;
+constexpr double kGateRefillDelay = 2.0;
+constexpr double kDeparturePointDelay = 5.0;
+constexpr double kControllerRestoreDelay = 0.1;
+constexpr float kPullRate = 3.0f;
+constexpr float kStandingSpeed = 0.1f;  // metres per second
+
+const engine::Color kMarkerServing{0.0f, 1.0f, 0.0f, 1.0f};
+const engine::Color kMarkerIdle{1.0f, 0.0f, 0.0f, 1.0f};
+
+void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
+    if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
+}
+
+bool StickStaysInPlace(const ThirdPersonController* player) {
+    const SingleJoystick* stick = player != nullptr ? player->singleJoystick.Get() : nullptr;
+    return stick != nullptr && stick->joystickStaysInFixedPosition;
+}
+
+// Normalised linear blend along the shorter arc.
+engine::Quat Nlerp(engine::Quat a, engine::Quat b, float t) {
+    const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    const float sign = dot < 0.0f ? -1.0f : 1.0f;
+    engine::Quat q{a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t,
+                   a.w + (sign * b.w - a.w) * t};
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (length <= 1e-6f) return b;
+    return {q.x / length, q.y / length, q.z / length, q.w / length};
+}
+}  // namespace
+
+void TicketCounter::Start() {
+    if (RideManager* ride = rideManager.Get()) sellingTime = ride->RideTicketCounterDelay;
+    sellingTimeTemp = sellingTime;
+    if (ParkManager* park = ParkManager::instance.Get()) personController = park->PlayerController;
+}
+
+bool TicketCounter::HasSellingTime() {
+    if (sellingTime > 0.0f) return true;
+    if (!warnedNoSellingTime) {
+        warnedNoSellingTime = true;
+        engine::Log::Warning("counter", gameObject()->name + " has no positive selling time; it sells nothing");
+    }
+    return false;
+}
+
+void TicketCounter::StepTimer() {
+    sellingTimeTemp -= engine::Time::deltaTime();
+    if (engine::Image* bar = progressBar.Get(); bar != nullptr && !TicketLine.empty())
+        bar->SetFillAmount(sellingTimeTemp / sellingTime);
+}
+
+void TicketCounter::ServeHeadWhenDue() {
+    if (sellingTimeTemp > 0.0f || once || TicketLine.empty()) return;
+    engine::SceneObject* head = TicketLine.front().Get();
+    NpcController* visitor = head != nullptr ? head->GetComponent<NpcController>() : nullptr;
+    if (visitor == nullptr || !visitor->inQueue) return;
+    once = true;
+    StartSequence(ReleasePosition(), "ReleasePosition");
+    RideManager* ride = rideManager.Get();
+    if (ride != nullptr && ride->isActivity) {
+        if (!ManagerAvailable) ride->CurrentItemsForActivity -= 1;
+        engine::Prefs::SetInt("ActivityAvailableItems", ride->CurrentItemsForActivity);
+    }
+    sellingTimeTemp = sellingTime;
+    once = false;
+    if (engine::Image* bar = progressBar.Get()) bar->SetFillAmount(0.0f);
+}
+
+void TicketCounter::PullCharacter() {
+    engine::SceneObject* player = playerController.Get();
+    engine::SceneObject* centre = centeroftrigger.Get();
+    if (player == nullptr || centre == nullptr) return;
+    // A character walking under its own steam is left alone: the pull would hold it in the zone.
+    if (const auto* controller = player->GetComponent<ThirdPersonController>();
+        controller != nullptr && controller->_speed > kStandingSpeed)
+        return;
+    const float f = std::clamp(kPullRate * engine::Time::deltaTime(), 0.0f, 1.0f);
+    engine::Transform& body = player->transform();
+    const engine::Vec3 p = body.Position();
+    const engine::Vec3 c = centre->transform().Position();
+    body.SetPosition(p + (c - p) * f);
+    body.SetRotation(Nlerp(body.Rotation(), transform()->Rotation(), f));
+}
+
+void TicketCounter::Update() {
+    if (!SellerAvailable && !ManagerAvailable) return;
+    if (!HasSellingTime()) return;
+    RideManager* ride = rideManager.Get();
+    if (ride != nullptr && ride->isActivity) {
+        if ((ride->CurrentItemsForActivity >= 1 && !ride->isPlayerInsideActivity) || ManagerAvailable) {
+            StepTimer();
+            ServeHeadWhenDue();
+        } else if (!activityOnce && !ride->isPlayerInsideActivity) {
+            activityOnce = true;
+            ride->EnableActivityUI();
+        }
+        if (!ManagerAvailable && !StickStaysInPlace(personController.Get())) PullCharacter();
+        return;
+    }
+    StepTimer();
+    if (!ManagerAvailable && playerController && !StickStaysInPlace(personController.Get())) PullCharacter();
+    ServeHeadWhenDue();
+}
+
+void TicketCounter::OnTriggerEnter(engine::Collider* other) {
+    if (other == nullptr || !other->gameObject()->CompareTag("Player")) return;
+    engine::SceneObject* character = other->gameObject();
+    DollarPickup* pickup = character->GetComponent<DollarPickup>();
+    dollarPickup = pickup;
+    if (pickup != nullptr) pickup->isTrigger = false;
+    if (!playerController) playerController = character;
+    SellerAvailable = true;
+    if (ParkManager* park = ParkManager::instance.Get())
+        if (ThirdPersonController* player = park->PlayerController.Get()) player->isBusy = true;
+    if (engine::ParticleSystem* marker = TicketCounterParticleSystem.Get()) marker->startColor = kMarkerServing;
+    if (pickup == nullptr) return;
+    if (pickup->haveCar) {
+        pickup->HideCarForTask();
+    } else if (pickup->haveBike) {
+        pickup->HideBikeForTask();
+    } else if (pickup->haveHovercraft) {
+        pickup->HideHovercraftForTask();
+    } else if (pickup->havePlane) {
+        pickup->HidePlaneForTask();
+    }
+}
+
+void TicketCounter::OnTriggerExit(engine::Collider* other) {
+    if (other == nullptr || !other->gameObject()->CompareTag("Player")) return;
+    DollarPickup* pickup = other->gameObject()->GetComponent<DollarPickup>();
+    dollarPickup = pickup;
+    if (pickup != nullptr) {
+        pickup->isTrigger = false;
+        if (pickup->haveCar) {
+            pickup->EnableCar();
+        } else if (pickup->haveBike) {
+            pickup->EnableBike();
+        } else if (pickup->haveHovercraft) {
+            pickup->EnableHovercraft();
+        } else if (pickup->havePlane) {
+            pickup->EnablePlane();
+        }
+    }
+    SellerAvailable = false;
+    if (ParkManager* park = ParkManager::instance.Get())
+        if (ThirdPersonController* player = park->PlayerController.Get()) player->isBusy = false;
+    if (engine::Image* bar = progressBar.Get()) bar->SetFillAmount(0.0f);
+    once = false;
+    sellingTimeTemp = sellingTime;
+    if (engine::ParticleSystem* marker = TicketCounterParticleSystem.Get()) marker->startColor = kMarkerIdle;
+    if (RideManager* ride = rideManager.Get(); ride != nullptr && ride->isActivity) {
+        ride->ExitActivity();
+        // The ride clears only its first counter's flag; this counter may be another.
+        activityOnce = false;
+    }
+}
+
+void TicketCounter::AvailablitingCheck(engine::SceneObject* ticketbuyer) {
+    NpcController* visitor = ticketbuyer != nullptr ? ticketbuyer->GetComponent<NpcController>() : nullptr;
+    if (visitor == nullptr) {
+        engine::Log::Warning("counter", gameObject()->name + " was asked to admit something that is no visitor");
+        return;
+    }
+    if (InLineGateCounter >= static_cast<int>(BuyerLinePos.size())) {
+        isOccupied = true;
+        return;
+    }
+    engine::SceneObject* entry = TicketLinePos.Get();
+    if (entry == nullptr) {
+        engine::Log::Warning("counter", gameObject()->name + " has no line entry; visitor not admitted");
+        return;
+    }
+    InLineGateCounter += 1;
+    isOccupied = false;
+    visitor->SetTarget(&entry->transform());
+    visitor->inLine = true;
+    visitor->NpcActiveState = NpcController::GoingTowardsParkTicketCounter;
+    visitor->mTicketCounter = this;
+}
+
+engine::Sequence TicketCounter::ReleasePosition() {
+    if (TicketLine.empty()) co_return;
+    engine::SceneObject* head = TicketLine.front().Get();
+    NpcController* visitor = head != nullptr ? head->GetComponent<NpcController>() : nullptr;
+    if (isRide) {
+        ai = head;
+        npcController = visitor;
+        if (visitor != nullptr) {
+            visitor->StartRide(this);
+        } else {
+            engine::Log::Warning("counter", gameObject()->name + " has a line head without a visitor; skipped");
+        }
+    } else {
+        if (InLineGateCounter > 0) {
+            InLineGateCounter -= 1;
+        } else {
+            engine::Log::Warning("counter", gameObject()->name + " served a visitor it never admitted");
+        }
+        if (engine::Animator* door = CounterDoor.Get()) {
+            door->Rebind();
+            door->Play("CounterDoor");
+        }
+        ai = head;
+        npcController = visitor;
+        if (visitor != nullptr) visitor->EnterPark(this);
+        ParkManager* park = ParkManager::instance.Get();
+        OnboardingTutorial* onboarding = OnboardingTutorial::instance.Get();
+        if (park != nullptr && onboarding != nullptr && engine::Prefs::GetInt("Tutorial") == 0 &&
+            park->OutsideParkBuffer.empty() && InLineGateCounter == 0) {
+            if (AdmobManager* ads = Singleton<AdmobManager>::GetInstance()) {
+                ads->LogEvent("user_on_counter1_after_opening_chairswing");
+                ads->LogEvent("chairswing_cashcounter1");
+            }
+            SetShown(onboarding->arrowPointerMainCounter1, false);
+            onboarding->onboardingType = OnboardingTutorial::GoToFirstRideCounter;
+            if (onboarding->tutorialobject.empty()) {
+                engine::Log::Warning("counter", "onboarding has no tutorial objects; camera pan skipped");
+            } else {
+                const OnboardingTutorial::TutorialObject& first = onboarding->tutorialobject.front();
+                SetShown(first.Cam, true);
+                SetShown(onboarding->chairSwingArrow, true);
+                if (engine::SceneObject* pos = first.pos.Get()) park->ShowCameraPanningTutorial(&pos->transform());
+                StartSequence(park->HideTutorialCam(first.Cam), "HideTutorialCam");
+            }
+        }
+    }
+    if (SellerAvailable) {
+        if (AudioManager* audio = AudioManager::instance.Get())
+            if (engine::AudioSource* sound = audio->NpcEarningDollar.Get()) sound->Play();
+        if (ThirdPersonController* player = personController.Get()) player->PlayGiveTicketAnimation();
+    } else if (ManagerAvailable) {
+        engine::SceneObject* manager = ManagerRef.Get();
+        if (auto* animation = manager != nullptr ? manager->GetComponent<ManagerAnimationController>() : nullptr)
+            animation->PlayGivingTicketAnimation();
+    }
+    co_await engine::WaitForSeconds(kLineMoveDelay);
+    if (TicketLine.size() > BuyerLinePos.size())
+        engine::Log::Warning("counter", gameObject()->name + " holds more visitors than line spots; extras stay put");
+    for (size_t i = TicketLine.size(); i-- > 0;) {
+        engine::SceneObject* waiting = TicketLine[i].Get();
+        NpcController* next = waiting != nullptr ? waiting->GetComponent<NpcController>() : nullptr;
+        if (next == nullptr || i >= BuyerLinePos.size()) continue;
+        engine::SceneObject* spot = BuyerLinePos[i].Get();
+        if (spot == nullptr) continue;
+        next->EnableAiComponents();
+        next->SetTarget(&spot->transform());
+    }
+}
+
+void TicketCounter::GenerateMoney(int multiplier) {
+    engine::SceneObject* pileObject = MoneyStackPos.Get();
+    if (pileObject == nullptr) return;
+    MoneyStockPile* pile = pileObject->GetComponent<MoneyStockPile>();
+    if (pile == nullptr) {
+        engine::Log::Warning("counter", gameObject()->name + "'s money object carries no pile; money dropped");
+        return;
+    }
+    pile->EarnedMoney(multiplier, &pileObject->transform());
+}
+
+void TicketCounter::EntrySpotIsEmpty() {
+    Invoke("DelayedEntrySpotIsEmpty", kGateRefillDelay, [this] { DelayedEntrySpotIsEmpty(); });
+}
+
+void TicketCounter::DelayedEntrySpotIsEmpty() {
+    ParkManager* park = ParkManager::instance.Get();
+    if (park == nullptr) return;
+    park->NpcAtTheGate -= 1;
+    if (park->OutsideParkBuffer.empty()) return;
+    if (NpcController* first = park->OutsideParkBuffer.front().Get()) {
+        first->BeforeEnterParkCheckGateCounter(TicketCounterNo, this);
+    } else {
+        engine::Log::Warning("counter", "the first visitor outside the park is gone; nobody asked in");
+    }
+}
+
+void TicketCounter::DelayGoToDeperturePointForOnboarding() {
+    Invoke("GoToDeperturePointForOnboarding", kDeparturePointDelay, [this] { GoToDeperturePointForOnboarding(); });
+}
+
+void TicketCounter::GoToDeperturePointForOnboarding() {
+    const bool ended = engine::Prefs::GetInt("OnboardingStep") == OnboardingTutorial::OnboardingEnd;
+    if (ParkManager* park = ParkManager::instance.Get()) SetShown(park->DeparturePanelCrossBtn, ended);
+    if (OnboardingTutorial* onboarding = OnboardingTutorial::instance.Get())
+        SetShown(onboarding->chairSwingArrow, false);
+    if (CameraChangeController* cameras = CameraChangeController::instance.Get())
+        cameras->ShowDeparturePanelInOnboarding();
+}
+
+engine::Sequence TicketCounter::TurnOnThirdPersonController() {
+    co_await engine::WaitForSeconds(kControllerRestoreDelay);
+    if (engine::SceneObject* player = playerController.Get())
+        if (auto* controller = player->GetComponent<ThirdPersonController>()) controller->SetEnabled(true);
+}

@@ -1,0 +1,92 @@
+// A serving point where visitors queue: a gate counter admits arriving visitors and lets them
+// into the park, a ride counter sends them onto its ride. It sells only while the character
+// stands in its zone or a hired manager stands at it; each sale serves the head of the line,
+// and 0.25 s later the rest of the line moves up one spot.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Behaviour.h"
+#include "engine/Events.h"
+#include "engine/Handle.h"
+#include "engine/Particles.h"
+#include "engine/SceneObject.h"
+#include "engine/Sequence.h"
+#include "engine/UI.h"
+#include "park/core/GameClasses.h"
+
+class TicketCounter : public engine::Behaviour {
+public:
+    std::vector<engine::Handle<engine::SceneObject>> BuyerLinePos;  // line spots, head first; the length is the capacity
+    engine::Handle<engine::SceneObject> TicketLinePos;              // the entry spot an admitted visitor walks to first
+    std::vector<engine::Handle<engine::SceneObject>> TicketLine;    // visitors in line, head first
+    engine::Handle<engine::ParticleSystem> TicketCounterParticleSystem;
+    bool SellerAvailable = false;
+    bool ManagerAvailable = false;
+    engine::Handle<engine::SceneObject> ManagerRef;
+    bool isOccupied = false;
+    engine::Handle<engine::SceneObject> MoneyStackPos;
+    int TicketLineIndexNo = 0;
+    bool once = false;
+    bool activityOnce = false;
+    bool isRide = false;
+    engine::Handle<RideManager> rideManager;
+
+    float sellingTime = 0.0f;  // seconds per sale
+    float sellingTimeTemp = 0.0f;
+    int SeatNumber = 0;
+    int OccupiedTotalSeats = 0;
+    std::shared_ptr<engine::EventAsset> FindAvailableTicketPosition;
+    engine::Handle<engine::SceneObject> MoneyInstanterPos;
+    engine::Handle<engine::SceneObject> Dollar;
+
+private:
+    int randomRideNo = 0;
+
+public:
+    engine::Handle<engine::Animator> CounterDoor;
+    engine::Handle<engine::SceneObject> playerController;
+    engine::Handle<engine::SceneObject> centeroftrigger;
+    engine::Handle<engine::Image> progressBar;
+    int TotalRidersInList = 0;
+    int TicketCounterNo = 0;
+
+private:
+    engine::Handle<ThirdPersonController> personController;
+    engine::Handle<DollarPickup> dollarPickup;
+
+public:
+    int InLineGateCounter = 0;
+    engine::Handle<engine::SceneObject> ai;
+    engine::Handle<NpcController> npcController;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
+
+    /// Admits the visitor object `ticketbuyer` to the gate line, or marks the gate full.
+    void AvailablitingCheck(engine::SceneObject* ticketbuyer);
+    /// Serves the head of the line, then moves the line up after 0.25 s.
+    engine::Sequence ReleasePosition();
+    /// Adds `multiplier` bills to this counter's money pile; nothing without a pile.
+    void GenerateMoney(int multiplier);
+    /// Schedules DelayedEntrySpotIsEmpty after 2 s.
+    void EntrySpotIsEmpty();
+    /// Frees a gate place and asks the first outside visitor to come to this gate.
+    void DelayedEntrySpotIsEmpty();
+    /// Schedules GoToDeperturePointForOnboarding after 5 s.
+    void DelayGoToDeperturePointForOnboarding();
+    /// Points the onboarding at the ship's departure panel.
+    void GoToDeperturePointForOnboarding();
+
+private:
+    engine::Sequence TurnOnThirdPersonController();
+    void StepTimer();
+    void ServeHeadWhenDue();
+    void PullCharacter();
+    [[nodiscard]] bool HasSellingTime();
+
+    bool warnedNoSellingTime = false;
+};

@@ -1,0 +1,5 @@
+#include "park/extras/CubeStack.h"
+
+void CubeStack::Start() {}
+
+engine::Sequence CubeStack::SpawnLayer() { co_return; }

@@ -1,0 +1,5 @@
+#include "park/extras/Movement.h"
+
+void Movement::Start() {}
+
+void Movement::Update() {}

@@ -1,0 +1,15 @@
+#include "park/money/JugglerManager.h"
+
+engine::Handle<JugglerManager> JugglerManager::instance;
+
+void JugglerManager::Start() {}
+
+void JugglerManager::GenerateDollars() {}
+
+void JugglerManager::MoveTowardRandomTargetPoint() {}
+
+void JugglerManager::MoveToTargetAfterIdle() {}
+
+void JugglerManager::MoveToTargetAfterIdle(engine::Transform*) {}
+
+int JugglerManager::GenerateRandomTargetPoint() { return 0; }

@@ -1,0 +1,125 @@
+// The land surface's payments: whole dollars taken off the money and the remaining price in the
+// same step, the saved price after every step, and the build 0.2 s after the price reaches 0.
+#include "park/unlocks/UnlockLand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "park/interface/AudioManager.h"
+#include "park/core/GameConstants.h"
+#include "park/money/MoneyLabel.h"
+#include "park/core/ParkManager.h"
+#include "park/core/Singleton.h"
+#include "services/AdmobManager.h"
+
+namespace {
+constexpr int kRichPayer = 376;  // money from which a tick takes more than one bill
+constexpr int kLargestPrice = std::numeric_limits<int>::max() / 5 * 5;
+
+// A saved price as whole dollars: rounded to the nearest bill, never below 0, never past int.
+int WholePrice(double saved) {
+    if (!std::isfinite(saved) || saved <= 0.0) return 0;
+    const double bills = std::round(saved / GameConstants::DollarPrice);
+    const double dollars = bills * GameConstants::DollarPrice;
+    return dollars >= kLargestPrice ? kLargestPrice : static_cast<int>(dollars);
+}
+
+float PaidFraction(int remaining, int price) {
+    if (price <= 0) return 1.0f;
+    return std::fabs(1.0f - static_cast<float>(remaining) / static_cast<float>(price));
+}
+}  // namespace
+
+void UnlockLand::LoadRemainingPrice() {
+    const float saved = GameConstants::GetUnlockingRideRemainingMoney(saveKeyLand, static_cast<float>(LandPrice));
+    remainDollars = WholePrice(saved);
+    LandRemainPrice = static_cast<float>(remainDollars);
+}
+
+int UnlockLand::RemainingDollars() const {
+    // The float shown to other components follows the exact count; a different value was set
+    // from outside and wins.
+    return LandRemainPrice == static_cast<float>(remainDollars) ? remainDollars : WholePrice(LandRemainPrice);
+}
+
+void UnlockLand::Start() {
+    MoneyRequired = true;
+    LoadRemainingPrice();
+    ConvertDollars();
+    ProgressValue = PaidFraction(RemainingDollars(), LandPrice);
+    if (engine::Image* ring = BorderBar.Get()) ring->SetFillAmount(ProgressValue);
+    // Paid off in a run that ended before the build: build now rather than leave the park stuck.
+    if (RemainingDollars() <= 0) {
+        MoneyRequired = false;
+        Invoke("Build", 0.0, [this] { Build(); });
+    }
+}
+
+void UnlockLand::ReceiveMoneyFromPlayer() {
+    const int remaining = RemainingDollars();
+    if (remaining <= 0) return;
+    if (engine::Image* ring = BorderBar.Get()) ring->SetFillAmount(ProgressValue);
+    ProgressValue = PaidFraction(remaining - GameConstants::DollarPrice, LandPrice);
+
+    const int money = GameConstants::GetMoney();
+    int amount = money >= kRichPayer ? GameConstants::DollarPrice * DeductionFormula(remaining) : GameConstants::DollarPrice;
+    amount = std::min({amount, remaining, std::max(money, 0)});
+    if (amount <= 0) return;
+    GameConstants::DecrementMoney(amount);
+    remainDollars = remaining - amount;
+    LandRemainPrice = static_cast<float>(remainDollars);
+    GameConstants::SetUnlockingRideRemainingMoney(saveKeyLand, LandRemainPrice);
+    ConvertDollars();
+    if (ParkManager* park = ParkManager::instance.Get()) park->PrintMoney(false);
+    if (remainDollars > 0) return;
+
+    MoneyRequired = false;
+    ParkManager* park = ParkManager::instance.Get();
+    engine::SceneObject* popperTemplate = park != nullptr ? park->partyPopper.Get() : nullptr;
+    if (popperTemplate != nullptr) {
+        engine::SceneObject* popper =
+            engine::Instantiate(popperTemplate, transform()->Position(), engine::Quat{});
+        engine::ParticleSystem* effect = popper->GetComponent<engine::ParticleSystem>();
+        if (effect == nullptr) effect = popper->GetComponentInChildren<engine::ParticleSystem>();
+        particle = effect;
+        if (effect != nullptr) effect->Play();
+    }
+    Invoke("DestroyParticle", 2.0, [this] { DestroyParticle(); });
+    Invoke("Build", 0.2, [this] { Build(); });
+    if (AdmobManager* ads = Singleton<AdmobManager>::GetInstance()) ads->LogEvent("unlocked_" + rideName);
+}
+
+int UnlockLand::DeductionFormula(int number) { return number >= 1000 && number <= 999'999'999 ? 15 : 1; }
+
+float UnlockLand::CalculateMoney() { return LandRemainPrice - static_cast<float>(GameConstants::DollarPrice); }
+
+float UnlockLand::GetRemainingShopPrice() { return LandRemainPrice; }
+
+void UnlockLand::ConvertDollars() {
+    if (engine::Text* label = dollarAmount.Get()) label->text = FormatMoneyLabel(RemainingDollars(), false);
+}
+
+void UnlockLand::Build() {
+    if (AudioManager* audio = AudioManager::instance.Get())
+        if (engine::AudioSource* source = audio->UnlockingLandSource.Get()) source->Play();
+    ParkManager* park = ParkManager::instance.Get();
+    if (park == nullptr) {
+        engine::Log::Warning("unlock", "surface " + saveKeyLand + " paid without a park manager; nothing built");
+        return;
+    }
+    const size_t current = static_cast<size_t>(std::max(park->CurrentSegment, 0));
+    if (current >= park->PurchasableSegments.size() || park->PurchasableSegments[current].Get() != this) {
+        engine::Log::Warning("unlock", "surface " + saveKeyLand + " is not the segment on sale; nothing built");
+        return;
+    }
+    park->UnlockSegment(true);
+    park->PrintMoney(false);
+}
+
+void UnlockLand::DestroyParticle() {
+    if (engine::ParticleSystem* effect = particle.Get()) engine::World::Current().Destroy(effect->gameObject());
+    particle = nullptr;
+}
