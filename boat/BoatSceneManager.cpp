@@ -1,6 +1,5 @@
 #include "boat/BoatSceneManager.h"
 
-engine::Handle<BoatSceneManager> BoatSceneManager::instance;
 
 void BoatSceneManager::OnEnable() {}
 

@@ -12,12 +12,13 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/WorldLocal.h"
 #include "park/core/GameClasses.h"
 
 class BoatSceneManager : public engine::Behaviour {
 public:
     /// The controller, set on its first frame; none before that or once it is destroyed.
-    static engine::Handle<BoatSceneManager> instance;
+    inline static engine::WorldInstance<BoatSceneManager> instance;
 
     engine::Handle<engine::SplineFollower> mSplineController;  // the running ship's follower
     engine::Handle<engine::NavMeshBuilder> localNavMeshBuilder;

@@ -1,6 +1,5 @@
 #include "boat/SceneSwitch.h"
 
-engine::Handle<SceneSwitch> SceneSwitch::instance;
 
 void SceneSwitch::Start() {}
 

@@ -6,6 +6,7 @@
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
 #include "engine/UI.h"
+#include "engine/WorldLocal.h"
 
 class SceneSwitch : public engine::Behaviour {
 public:
@@ -22,7 +23,7 @@ public:
     /// The point the character is drawn to.
     engine::Handle<engine::SceneObject> centeroftrigger;
     /// The departure point, set on its first frame; none before that or once it is destroyed.
-    static engine::Handle<SceneSwitch> instance;
+    inline static engine::WorldInstance<SceneSwitch> instance;
 
     void Start() override;
     void OnTriggerEnter(engine::Collider* other) override;

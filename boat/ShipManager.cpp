@@ -1,7 +1,5 @@
 #include "boat/ShipManager.h"
 
-int ShipManager::currentPosIndex = 0;
-engine::Handle<ShipManager> ShipManager::instance;
 
 void ShipManager::Awake() {}
 

@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Sequence.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/WorldLocal.h"
 #include "park/core/GameClasses.h"
 
 class ShipManager : public engine::Behaviour {
@@ -16,11 +17,11 @@ public:
     std::vector<engine::Handle<SpotTarget>> spotTargets;  // seats in boarding order
     std::vector<engine::Handle<NpcController>> NpcOnboard;
     /// Index of the next seat to fill; reset when a ship is created and at the park's boat start.
-    static int currentPosIndex;
+    inline static engine::WorldLocal<int> currentPosIndex{0};
     int BufferPosCount = 0;  // next park spawn point for arriving passengers
     engine::Handle<engine::SceneObject> SelectedShip;  // seated passengers are parented here
     /// The ship created last; none once it is destroyed.
-    static engine::Handle<ShipManager> instance;
+    inline static engine::WorldInstance<ShipManager> instance;
     std::vector<engine::Handle<engine::SceneObject>> SmokeTrails;
     engine::Handle<engine::VirtualCamera> CutSceneCamera;
     engine::Handle<engine::VirtualCamera> ShipCamera;

@@ -1,6 +1,5 @@
 #include "boat/ShipUnlockingManager.h"
 
-engine::Handle<ShipUnlockingManager> ShipUnlockingManager::instance;
 
 void ShipUnlockingManager::Start() {}
 

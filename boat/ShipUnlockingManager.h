@@ -9,6 +9,7 @@
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
 #include "engine/UI.h"
+#include "engine/WorldLocal.h"
 
 class ShipUnlockingManager : public engine::Behaviour {
 public:
@@ -21,7 +22,7 @@ public:
     /// The level-end screen's Next button, shown once the bar has settled.
     engine::Handle<engine::Button> Next;
     /// The manager, set on its first frame; none before that or once it is destroyed.
-    static engine::Handle<ShipUnlockingManager> instance;
+    inline static engine::WorldInstance<ShipUnlockingManager> instance;
     /// The carousel's ship number.
     int counter = 0;
     engine::Handle<engine::Canvas> ShipSelectionPanel;

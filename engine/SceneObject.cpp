@@ -45,6 +45,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> component) {
     b->owner = this;
     components.push_back(std::move(component));
     World& w = World::Current();
+    ++w.hierarchyVersion;
     w.behaviours.push_back(b);
     if (hierarchyActive && !inBuildBatch && !destroyPending) {
         b->awoken = true;

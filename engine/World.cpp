@@ -35,6 +35,7 @@ World::~World() {
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) it->reset();
     objects.clear();
     systems.clear();
+    locals.clear();
     gCurrent = previous;
 }
 
@@ -48,6 +49,7 @@ PlatformState& Platform() { return World::Current().platform; }
 // ---------------------------------------------------------------- objects
 
 void World::Register(SceneObject* o) {
+    ++hierarchyVersion;
     o->creationOrder = nextCreationOrder++;
     o->sceneIndex = activeScene;
     if (batchDepth > 0) {
@@ -154,6 +156,7 @@ void World::Destroy(SceneObject* object, double delay) {
         return;
     }
     if (object->destroyPending) return;
+    ++hierarchyVersion;
     std::vector<SceneObject*> sub;
     CollectSubtree(object, sub);
     for (SceneObject* s : sub) {
@@ -173,6 +176,7 @@ void World::Destroy(Behaviour* component, double delay) {
         return;
     }
     if (component->destroyPending) return;
+    ++hierarchyVersion;
     component->destroyPending = true;
     destroyQueue.push_back(component->Id());
 }
@@ -263,6 +267,7 @@ void World::DisableComponent(Behaviour* b) {
 }
 
 void World::Activate(SceneObject* root) {
+    ++hierarchyVersion;
     std::vector<SceneObject*> sub;
     // Mark the newly active part of the subtree first, then run the calls.
     std::vector<SceneObject*> stack{root};
@@ -282,6 +287,7 @@ void World::Activate(SceneObject* root) {
 }
 
 void World::Deactivate(SceneObject* root) {
+    ++hierarchyVersion;
     std::vector<SceneObject*> sub;
     std::vector<SceneObject*> stack{root};
     while (!stack.empty()) {

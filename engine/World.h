@@ -107,6 +107,18 @@ public:
         return static_cast<T&>(*systems.back());
     }
 
+    /// The value stored under `key` in this world, created as a copy of `initial` on first use.
+    /// Valid while the world lives (engine::WorldLocal is the way in for game code).
+    template <class T>
+    T& Local(const void* key, const T& initial) {
+        auto it = locals.find(key);
+        if (it == locals.end()) it = locals.emplace(key, std::make_shared<T>(initial)).first;
+        return *static_cast<T*>(it->second.get());
+    }
+    /// Changes whenever what FindFirst / FindAll could see changes (an object created, shown,
+    /// hidden or destroyed, a component added or destroyed); cached lookups compare against it.
+    [[nodiscard]] uint64_t HierarchyVersion() const { return hierarchyVersion; }
+
     Clock clock;
     Rng rng;
     PlatformState platform;
@@ -185,6 +197,8 @@ private:
 
     std::vector<std::unique_ptr<Subsystem>> systems;
     std::unordered_map<std::type_index, size_t> systemIndex;
+    std::unordered_map<const void*, std::shared_ptr<void>> locals;
+    uint64_t hierarchyVersion = 1;
     World* previous = nullptr;
 };
 

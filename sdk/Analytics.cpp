@@ -1,5 +1,7 @@
 #include "sdk/Analytics.h"
 
+#include "engine/WorldLocal.h"
+
 namespace sdk {
 
 void Analytics::CheckDependencies(std::function<void(const DependencyCheck&)>) {}
@@ -7,10 +9,9 @@ void Analytics::CheckDependencies(std::function<void(const DependencyCheck&)>) {
 void Analytics::SetCollectionEnabled(bool) {}
 
 namespace {
-std::vector<std::string>& Sent() {
-    static std::vector<std::string> sent;
-    return sent;
-}
+// The events of this run: one list per world, so a new world starts with none.
+engine::WorldLocal<std::vector<std::string>> sent;
+std::vector<std::string>& Sent() { return sent.Value(); }
 }  // namespace
 
 bool Analytics::LogEvent(const std::string& name) {

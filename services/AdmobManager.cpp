@@ -1,6 +1,5 @@
 #include "services/AdmobManager.h"
 
-bool AdmobManager::initializeOnce = false;
 
 void AdmobManager::Awake() {}
 

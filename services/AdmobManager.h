@@ -14,8 +14,8 @@
 #include "engine/SceneObject.h"
 #include "engine/Sequence.h"
 #include "engine/UI.h"
-#include "park/core/GameClasses.h"
-#include "park/core/Singleton.h"
+#include "engine/WorldLocal.h"
+#include "services/Singleton.h"
 #include "sdk/Ads.h"
 #include "sdk/Analytics.h"
 #include "sdk/Consent.h"
@@ -89,7 +89,7 @@ public:
     std::shared_ptr<sdk::AppOpenAd> AppOpenAd;
     bool isShowingAd = false;
     bool canShowAd = false;
-    static bool initializeOnce;
+    inline static engine::WorldLocal<bool> initializeOnce{false};
     bool isShowTestAds = false;
     bool AdmobRewardedLoaded = false;
     bool CanShowRewarded = false;

@@ -1,7 +1,5 @@
 #include "services/RemoteConfig.h"
 
-float RemoteConfig::DelayInInterstitialInGame = 0.0f;
-float RemoteConfig::DelayInInterstitialInMainMenu = 0.0f;
 
 void RemoteConfig::Awake() {}
 

@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Sequence.h"
+#include "engine/WorldLocal.h"
 #include "sdk/OnlineServices.h"
 
 class RemoteConfig : public engine::Behaviour {
@@ -14,9 +15,9 @@ public:
     struct appAttributes {};
 
     /// The last applied interval in seconds.
-    static float DelayInInterstitialInGame;
+    inline static engine::WorldLocal<float> DelayInInterstitialInGame{0.0f};
     /// The same value, kept a second time.
-    static float DelayInInterstitialInMainMenu;
+    inline static engine::WorldLocal<float> DelayInInterstitialInMainMenu{0.0f};
 
     void Awake() override;
     /// Starts the online services and, unless a player is signed in, signs in anonymously.

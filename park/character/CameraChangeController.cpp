@@ -13,13 +13,11 @@
 #include "park/core/GameConstants.h"
 #include "park/interface/OnboardingTutorial.h"
 #include "park/core/ParkManager.h"
-#include "park/core/Singleton.h"
+#include "services/Singleton.h"
 #include "park/character/ThirdPersonController.h"
 #include "park/interface/UIManager.h"
 #include "services/AdmobManager.h"
 
-engine::Handle<CameraChangeController> CameraChangeController::instance;
-bool CameraChangeController::_doShowDeparturePanel = true;
 
 namespace {
 constexpr std::string_view kTag = "camera";

@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
+#include "engine/WorldLocal.h"
 #include "park/core/GameClasses.h"
 
 class CameraChangeController : public engine::Behaviour {
@@ -19,9 +20,9 @@ public:
     /// Not read.
     engine::Handle<engine::SceneObject> DirectionArrow;
     /// The controller, set on its first frame; none before that or once it is destroyed.
-    static engine::Handle<CameraChangeController> instance;
+    inline static engine::WorldInstance<CameraChangeController> instance;
     /// The departure panel has not been shown in this run.
-    static bool _doShowDeparturePanel;
+    inline static engine::WorldLocal<bool> _doShowDeparturePanel{true};
 
     void Start() override;
 

@@ -9,7 +9,6 @@
 
 namespace Prefs = engine::Prefs;
 
-int GameConstants::DollarPrice = 5;
 
 namespace {
 int SaturatingAdd(int a, int64_t b) {

@@ -12,7 +12,7 @@ public:
     using OnboardingType = OnboardingTutorial::OnboardingType;
 
     /// Dollars per bill.
-    static int DollarPrice;
+    static constexpr int DollarPrice = 5;
 
     static int GetMoney();
     static void SetMoney(int money);

@@ -15,9 +15,6 @@
 #include "park/unlocks/UnlockLand.h"
 #include "services/AdmobManager.h"
 
-engine::Handle<ParkManager> ParkManager::instance;
-bool ParkManager::isBoatScene = false;
-bool ParkManager::newShip = false;
 
 namespace {
 // The saved interval between timed interstitials; a missing, zero, negative or broken value

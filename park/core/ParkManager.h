@@ -17,6 +17,7 @@
 #include "engine/UI.h"
 #include "engine/input/TouchStick.h"
 #include "engine/physics/Collider.h"
+#include "engine/WorldLocal.h"
 #include "park/core/GameClasses.h"
 
 class ParkManager : public engine::Behaviour {
@@ -46,7 +47,7 @@ public:
     engine::Handle<engine::SceneObject> Joker;
     int BufferPosIndex = 0;
     /// The park manager, set when it is created; none once its scene is gone.
-    static engine::Handle<ParkManager> instance;
+    inline static engine::WorldInstance<ParkManager> instance;
     engine::Handle<engine::SceneObject> BufferPos;
     std::vector<engine::Handle<engine::SceneObject>> BufferPositions;
     engine::Handle<engine::SceneObject> ExitPos;
@@ -149,9 +150,9 @@ private:
 
 public:
     /// Boat mode: true while the boat scene is the active mode.
-    static bool isBoatScene;
+    inline static engine::WorldLocal<bool> isBoatScene{false};
     /// The last boat level unlocked a new ship.
-    static bool newShip;
+    inline static engine::WorldLocal<bool> newShip{false};
     engine::Handle<engine::SceneObject> MoneyStackPos;  // carries the park's main money pile
 
 private:

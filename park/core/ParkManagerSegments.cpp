@@ -14,7 +14,7 @@
 #include "park/interface/OnboardingTutorial.h"
 #include "park/core/ParkManager.h"
 #include "park/counters/RideManager.h"
-#include "park/core/Singleton.h"
+#include "services/Singleton.h"
 #include "park/character/ThirdPersonController.h"
 #include "park/unlocks/UnlockLand.h"
 #include "services/AdmobManager.h"

@@ -4,7 +4,7 @@
 #include "engine/Handle.h"
 #include "engine/Sequence.h"
 #include "engine/UI.h"
-#include "park/core/Singleton.h"
+#include "services/Singleton.h"
 
 class SplashManager : public Singleton<SplashManager> {
 public:

@@ -8,7 +8,7 @@
 #include "park/money/DollarPickup.h"
 #include "park/core/GameConstants.h"
 #include "park/core/ParkManager.h"
-#include "park/core/Singleton.h"
+#include "services/Singleton.h"
 #include "park/counters/TicketCounter.h"
 #include "services/AdmobManager.h"
 

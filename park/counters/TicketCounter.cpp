@@ -22,7 +22,7 @@
 #include "park/core/ParkManager.h"
 #include "park/counters/RideManager.h"
 #include "park/character/SingleJoystick.h"
-#include "park/core/Singleton.h"
+#include "services/Singleton.h"
 #include "park/character/ThirdPersonController.h"
 #include "services/AdmobManager.h"
 

@@ -1,6 +1,5 @@
 #include "park/extras/PlayerManager.h"
 
-engine::Handle<PlayerManager> PlayerManager::PlayerManagerInstance;
 
 void PlayerManager::Start() {}
 

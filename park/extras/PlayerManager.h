@@ -11,6 +11,7 @@
 #include "engine/SceneObject.h"
 #include "engine/UI.h"
 #include "engine/camera/Camera.h"
+#include "engine/WorldLocal.h"
 
 class PlayerManager : public engine::Behaviour {
 public:
@@ -21,7 +22,7 @@ public:
     /// Not read.
     engine::Handle<engine::Text> MoneyCounter;
     /// The last instance started; none before that or once it is destroyed.
-    static engine::Handle<PlayerManager> PlayerManagerInstance;
+    inline static engine::WorldInstance<PlayerManager> PlayerManagerInstance;
 
     void Start() override;
     void Update() override;

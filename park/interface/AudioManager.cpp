@@ -4,7 +4,6 @@
 
 #include "engine/Log.h"
 
-engine::Handle<AudioManager> AudioManager::instance;
 
 namespace {
 constexpr const char* kLogTag = "audio";

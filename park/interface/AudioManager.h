@@ -6,11 +6,12 @@
 #include "engine/Audio.h"
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
+#include "engine/WorldLocal.h"
 
 class AudioManager : public engine::Behaviour {
 public:
     /// The holder, set when created; none before that or once it is destroyed.
-    static engine::Handle<AudioManager> instance;
+    inline static engine::WorldInstance<AudioManager> instance;
     engine::Handle<engine::AudioSource> UnlockingLandSource;
     engine::Handle<engine::AudioSource> DollarPickupOnce;
     engine::Handle<engine::AudioSource> NpcEarningDollar;

@@ -15,7 +15,6 @@ constexpr std::array<std::pair<OnboardingTutorial::OnboardingType, std::string_v
 }};
 }  // namespace
 
-engine::Handle<OnboardingTutorial> OnboardingTutorial::instance;
 
 std::string_view OnboardingTutorial::TypeName(OnboardingType type) {
     for (const auto& [value, name] : kNames)

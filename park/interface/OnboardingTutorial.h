@@ -9,6 +9,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
+#include "engine/WorldLocal.h"
 
 class OnboardingTutorial : public engine::Behaviour {
 public:
@@ -37,7 +38,7 @@ public:
     /// The current step in memory.
     OnboardingType onboardingType = GoToMainMoneyHub;
     /// The tutorial, set on its first frame; none before that or once it is destroyed.
-    static engine::Handle<OnboardingTutorial> instance;
+    inline static engine::WorldInstance<OnboardingTutorial> instance;
     /// 0 the first ride's counter, 1 the first cash counter, 2 the cotton-candy counter,
     /// 3 the cotton-candy activity.
     std::vector<TutorialObject> tutorialobject;

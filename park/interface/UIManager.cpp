@@ -14,11 +14,10 @@
 #include "park/core/GameConstants.h"
 #include "park/interface/OnboardingTutorial.h"
 #include "park/core/ParkManager.h"
-#include "park/core/Singleton.h"
+#include "services/Singleton.h"
 #include "park/interface/TimerManager.h"
 #include "services/AdmobManager.h"
 
-engine::Handle<UIManager> UIManager::instance;
 
 namespace {
 constexpr const char* kLogTag = "ui";

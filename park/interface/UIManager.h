@@ -9,6 +9,7 @@
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
 #include "engine/UI.h"
+#include "engine/WorldLocal.h"
 #include "park/core/GameClasses.h"
 
 class UIManager : public engine::Behaviour {
@@ -54,7 +55,7 @@ public:
     engine::Handle<engine::Image> ShipFillBar;
     engine::Handle<engine::Image> ShipBgBar;
     /// The holder, set when created; none before that or once it is destroyed.
-    static engine::Handle<UIManager> instance;
+    inline static engine::WorldInstance<UIManager> instance;
     engine::Handle<engine::Canvas> ProfileCanvas;
     engine::Handle<engine::Dropdown> Gender;
     engine::Handle<engine::Dropdown> Age;

@@ -11,7 +11,7 @@
 #include "park/money/DollarPickup.h"
 #include "park/core/GameConstants.h"
 #include "park/core/ParkManager.h"
-#include "park/core/Singleton.h"
+#include "services/Singleton.h"
 #include "park/character/ThirdPersonController.h"
 #include "park/interface/TimerManager.h"
 #include "park/interface/UIManager.h"

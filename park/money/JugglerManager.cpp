@@ -1,6 +1,5 @@
 #include "park/money/JugglerManager.h"
 
-engine::Handle<JugglerManager> JugglerManager::instance;
 
 void JugglerManager::Start() {}
 

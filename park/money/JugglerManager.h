@@ -7,13 +7,14 @@
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
+#include "engine/WorldLocal.h"
 
 class JugglerManager : public engine::Behaviour {
 public:
     std::vector<engine::Handle<engine::SceneObject>> MovementPoints;  // at least two
     engine::Handle<engine::SceneObject> JugglerRef;  // carries NpcController and JokerDollarPickup
     /// The manager, set on its first frame; none before that or once it is destroyed.
-    static engine::Handle<JugglerManager> instance;
+    inline static engine::WorldInstance<JugglerManager> instance;
     engine::Handle<engine::SceneObject> Player;
     int randomValue = 0;
     int tempRandomValue = 0;  // the current point; the next pick differs from it

@@ -19,7 +19,7 @@
 #include "park/money/MoveAndRotate.h"
 #include "park/interface/OnboardingTutorial.h"
 #include "park/core/ParkManager.h"
-#include "park/core/Singleton.h"
+#include "services/Singleton.h"
 #include "park/money/StockPileLayer.h"
 #include "park/character/ThirdPersonController.h"
 #include "services/AdmobManager.h"

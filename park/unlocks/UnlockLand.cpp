@@ -12,7 +12,7 @@
 #include "park/core/GameConstants.h"
 #include "park/money/MoneyLabel.h"
 #include "park/core/ParkManager.h"
-#include "park/core/Singleton.h"
+#include "services/Singleton.h"
 #include "services/AdmobManager.h"
 
 namespace {

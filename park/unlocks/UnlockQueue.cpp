@@ -12,7 +12,7 @@
 #include "park/money/MoneyLabel.h"
 #include "park/core/ParkManager.h"
 #include "park/counters/RideManager.h"
-#include "park/core/Singleton.h"
+#include "services/Singleton.h"
 #include "park/counters/TicketCounter.h"
 #include "services/AdmobManager.h"
 

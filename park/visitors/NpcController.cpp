@@ -18,7 +18,6 @@
 #include "park/counters/RideManager.h"
 #include "park/counters/TicketCounter.h"
 
-bool NpcController::isOnceForTutorial = false;
 
 using park_lists::Contains;
 using park_lists::RemoveFirst;

@@ -22,6 +22,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/WorldLocal.h"
 #include "park/core/GameClasses.h"
 
 class NpcController : public engine::Behaviour {
@@ -80,7 +81,7 @@ public:
     engine::Handle<engine::SceneObject> RigObject;
     engine::Handle<engine::SceneObject> HoldingObject;
     std::vector<std::shared_ptr<engine::Material>> CottonCandyMaterials;
-    static bool isOnceForTutorial;
+    inline static engine::WorldLocal<bool> isOnceForTutorial{false};
     engine::Vec3 lastTarget{0.0f, 0.0f, 0.0f};
     bool onceIdle = true;
     int randomCounterNo = 0;

@@ -16,7 +16,7 @@
 #include "park/interface/OnboardingTutorial.h"
 #include "park/core/ParkManager.h"
 #include "park/counters/RideManager.h"
-#include "park/core/Singleton.h"
+#include "services/Singleton.h"
 #include "park/counters/TicketCounter.h"
 #include "park/interface/TimerManager.h"
 #include "park/interface/UIManager.h"
