@@ -1,11 +1,16 @@
 #include "boat/BoatSceneManager.h"
 
+#include "park/core/GameConstants.h"
+
 
 void BoatSceneManager::OnEnable() {}
 
 void BoatSceneManager::OnDisable() {}
 
-void BoatSceneManager::Start() { instance = this; }
+void BoatSceneManager::Start() {
+    instance = this;
+    GameConstants::PublishShipCount(this, static_cast<int>(Boats.size()));
+}
 
 void BoatSceneManager::Update() {}
 

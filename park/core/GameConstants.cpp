@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "boat/BoatSceneManager.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/WorldLocal.h"
 
 namespace Prefs = engine::Prefs;
 
@@ -18,12 +18,25 @@ int SaturatingAdd(int a, int64_t b) {
     return static_cast<int>(sum);
 }
 
+// The ship count as the boat level controller published it; it counts while that controller lives.
+struct PublishedShips {
+    engine::Handle<engine::Behaviour> controller;
+    int count = 0;
+};
+engine::WorldLocal<PublishedShips> publishedShips;
+
 // Number of ship templates of the running boat level controller, or -1 without one.
-int ShipTemplateCount() {
-    BoatSceneManager* boats = BoatSceneManager::instance.Get();
-    return boats ? static_cast<int>(boats->Boats.size()) : -1;
-}
+int ShipTemplateCount() { return GameConstants::ShipCount(); }
 }  // namespace
+
+void GameConstants::PublishShipCount(engine::Behaviour* controller, int count) {
+    publishedShips = {controller, count};
+}
+
+int GameConstants::ShipCount() {
+    const PublishedShips& ships = publishedShips.Value();
+    return ships.controller ? ships.count : -1;
+}
 
 int GameConstants::GetMoney() { return Prefs::GetInt("dollar", 0); }
 void GameConstants::SetMoney(int money) { Prefs::SetInt("dollar", money); }

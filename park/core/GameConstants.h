@@ -44,6 +44,12 @@ public:
     static int GetIsFirstInvestor();
     static void SetIsFirstInvestor();
 
+    /// The boat level controller publishes its ship templates' count here, so saved progress
+    /// can check ship indices without knowing the boat levels.
+    static void PublishShipCount(engine::Behaviour* controller, int count);
+    /// The published ship count; -1 while the controller that published it does not exist.
+    static int ShipCount();
+
     static int GetShipNoUnlock();
     /// Adds `unlock` to "ShipUnlocked" only while the result stays a valid ship index.
     static void SetShipNoUnlock(int unlock);
