@@ -13,10 +13,9 @@
 #include "park/core/GameConstants.h"
 #include "park/interface/OnboardingTutorial.h"
 #include "park/core/ParkManager.h"
-#include "services/Singleton.h"
 #include "park/character/ThirdPersonController.h"
 #include "park/interface/UIManager.h"
-#include "services/AdmobManager.h"
+#include "services/Advertising.h"
 
 
 namespace {
@@ -80,8 +79,8 @@ void CameraChangeController::ShowDeparturePanel() {
     if (UIManager* ui = UIManager::instance.Get()) ui->ShowCanvas(ui->DeparturePanel.Get());
     else engine::Log::Warning(kTag, "no user interface to show the departure panel on");
     _doShowDeparturePanel = false;
-    if (AdmobManager* ads = Singleton<AdmobManager>::GetInstance()) ads->LogEvent("boat_departure_popup_appeared");
-    else engine::Log::Warning(kTag, "no advertising manager; boat_departure_popup_appeared not sent");
+    if (!Advertising::LogEvent("boat_departure_popup_appeared"))
+        engine::Log::Warning(kTag, "no advertising manager; boat_departure_popup_appeared not sent");
 }
 
 void CameraChangeController::ShowDeparturePanelInOnboarding() {

@@ -13,7 +13,7 @@
 #include "park/counters/RideManager.h"
 #include "park/counters/Sender.h"
 #include "park/unlocks/UnlockLand.h"
-#include "services/AdmobManager.h"
+#include "services/Advertising.h"
 
 
 namespace {
@@ -23,8 +23,6 @@ float RemoteWaitSeconds() {
     float t = GameConstants::GetRemoteWaitTime();
     return (std::isfinite(t) && t > 0.0f) ? t : 30.0f;
 }
-
-AdmobManager* Ads() { return Singleton<AdmobManager>::GetInstance(); }
 
 void SaveVisitorCounts(const ParkManager& park) {
     GameConstants::SetInsideBufferValue(static_cast<int>(park.InsideParkBuffer.size()));
@@ -60,7 +58,7 @@ void ParkManager::Awake() {
 
 void ParkManager::Start() {
     isBoatScene = GameConstants::GetTutorial() == 0;
-    if (AdmobManager* ads = Ads()) ads->ShowOpenAppAd();
+    Advertising::ShowOpenAppAd();
     engine::Platform().screen.sleepTimeout = -1;  // never dim or sleep
 
     CurrentSegment = GameConstants::GetUnlockedSegments();
@@ -142,7 +140,7 @@ void ParkManager::ConvertDollars(bool isTrue) {
         activitySurface != nullptr && activitySurface->LandRemainPrice <= static_cast<float>(TotalDollars) &&
         AvailableRidesInPark.size() == 1 && !isOnce) {
         isOnce = true;
-        if (AdmobManager* ads = Ads()) ads->LogEvent("level2_cash_collection");
+        Advertising::LogEvent("level2_cash_collection");
         if (engine::SceneObject* arrow = activitySurface->pointingArrow.Get()) arrow->SetActive(true);
         if (OnboardingTutorial* onboarding = onboardingTutorial.Get()) {
             onboarding->onboardingType = OnboardingTutorial::OnboardingEnd;
@@ -194,7 +192,7 @@ engine::Sequence ParkManager::TimerBasedAd() {
             }
         } else {
             // Without the advertising manager only the request is skipped; the count restarts.
-            if (AdmobManager* ads = Ads()) ads->ShowInterstitialAd("timebased");
+            Advertising::ShowInterstitialAd("timebased");
             _remoteWait = RemoteWaitSeconds();
             gameTime = 0.0f;
             canShowAd = false;

@@ -14,15 +14,11 @@
 #include "park/interface/OnboardingTutorial.h"
 #include "park/core/ParkManager.h"
 #include "park/counters/RideManager.h"
-#include "services/Singleton.h"
 #include "park/character/ThirdPersonController.h"
 #include "park/unlocks/UnlockLand.h"
-#include "services/AdmobManager.h"
+#include "services/Advertising.h"
 
 namespace {
-void LogEvent(const std::string& name) {
-    if (AdmobManager* ads = Singleton<AdmobManager>::GetInstance()) ads->LogEvent(name);
-}
 
 void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
     if (engine::SceneObject* o = object.Get()) o->SetActive(shown);
@@ -162,7 +158,7 @@ void ParkManager::UnlockSegment(bool doUpdate) {
     if (CurrentSegment >= 0 && CurrentSegment < count) {
         const SegmentParts next = PartsOf(*this, CurrentSegment);
         if (next.ride != nullptr && next.ride->isActivity) {
-            LogEvent("chairswing_cashcounter_pointer2");
+            Advertising::LogEvent("chairswing_cashcounter_pointer2");
             if (OnboardingTutorial* onboarding = onboardingTutorial.Get()) {
                 onboarding->onboardingType = OnboardingTutorial::GoToMainCounter1;
                 SetShown(onboarding->ChairSwingCam, true);
@@ -312,7 +308,7 @@ engine::Sequence ParkManager::DelayForChairSwingCamTransition() {
     const engine::Handle<engine::SceneObject> pos = point->pos;
     const engine::Handle<engine::SceneObject> cam = point->Cam;
     SetShown(cam, true);
-    LogEvent("cashcounter1_pointer");
+    Advertising::LogEvent("cashcounter1_pointer");
     if (OnboardingTutorial* onboarding = onboardingTutorial.Get()) SetShown(onboarding->arrowPointerMainCounter1, true);
     ShowCameraPanningTutorial(pos ? &pos->transform() : nullptr);
     StartSequence(HideTutorialCam(cam), "HideTutorialCam");
@@ -331,12 +327,12 @@ engine::Sequence ParkManager::DelayForCottonCandyCamTransition() {
     if (OnboardingTutorial* onboarding = OnboardingTutorial::instance.Get())
         GameConstants::SetOnboardingType("OnboardingStep", onboarding->onboardingType);
     AimArrow(*this, pos, true);
-    LogEvent("cashcounter1_pointer");
+    Advertising::LogEvent("cashcounter1_pointer");
     EnableShipPointWithDelay();
 }
 
 void ParkManager::ShowCameraPanTowardsActivity() {
-    LogEvent("cottoncandy_pointer");
+    Advertising::LogEvent("cottoncandy_pointer");
     const OnboardingTutorial::TutorialObject* point = TutorialPoint(*this, 3);
     if (point != nullptr) {
         const engine::Handle<engine::SceneObject> pos = point->pos;

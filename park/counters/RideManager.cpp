@@ -8,9 +8,8 @@
 #include "park/money/DollarPickup.h"
 #include "park/core/GameConstants.h"
 #include "park/core/ParkManager.h"
-#include "services/Singleton.h"
 #include "park/counters/TicketCounter.h"
-#include "services/AdmobManager.h"
+#include "services/Advertising.h"
 
 namespace {
 void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
@@ -31,9 +30,6 @@ void SetMachineAnimator(const engine::Handle<engine::SceneObject>& machine, bool
         if (auto* animator = o->GetComponent<engine::Animator>()) animator->SetEnabled(enabled);
 }
 
-void SendEvent(const std::string& name) {
-    if (AdmobManager* ads = Singleton<AdmobManager>::GetInstance()) ads->LogEvent(name);
-}
 }  // namespace
 
 void RideManager::Start() {
@@ -86,7 +82,7 @@ void RideManager::TurnOnUnlockSurface() {
 }
 
 void RideManager::EnableActivityUI() {
-    SendEvent("cottoncandy_popup");
+    Advertising::LogEvent("cottoncandy_popup");
     if (ParkManager* park = ParkManager::instance.Get()) {
         SetCanvas(park->HUD, false);
         SetCanvas(park->CottonCandyCanvas, true);
@@ -98,7 +94,7 @@ void RideManager::EnableActivityUI() {
 }
 
 void RideManager::StartActivity() {
-    SendEvent("cottoncandy_candymaking_btn");
+    Advertising::LogEvent("cottoncandy_candymaking_btn");
     SetShown(cam, true);
     SetShown(ActivityObject, true);
     SetCanvas(CandyCanvas, true);

@@ -22,9 +22,8 @@
 #include "park/core/ParkManager.h"
 #include "park/counters/RideManager.h"
 #include "park/character/SingleJoystick.h"
-#include "services/Singleton.h"
 #include "park/character/ThirdPersonController.h"
-#include "services/AdmobManager.h"
+#include "services/Advertising.h"
 
 namespace {
 constexpr double kLineMoveDelay = 0.25;
@@ -237,10 +236,8 @@ engine::Sequence TicketCounter::ReleasePosition() {
         OnboardingTutorial* onboarding = OnboardingTutorial::instance.Get();
         if (park != nullptr && onboarding != nullptr && engine::Prefs::GetInt("Tutorial") == 0 &&
             park->OutsideParkBuffer.empty() && InLineGateCounter == 0) {
-            if (AdmobManager* ads = Singleton<AdmobManager>::GetInstance()) {
-                ads->LogEvent("user_on_counter1_after_opening_chairswing");
-                ads->LogEvent("chairswing_cashcounter1");
-            }
+            Advertising::LogEvent("user_on_counter1_after_opening_chairswing");
+            Advertising::LogEvent("chairswing_cashcounter1");
             SetShown(onboarding->arrowPointerMainCounter1, false);
             onboarding->onboardingType = OnboardingTutorial::GoToFirstRideCounter;
             if (onboarding->tutorialobject.empty()) {

@@ -14,9 +14,8 @@
 #include "park/core/GameConstants.h"
 #include "park/interface/OnboardingTutorial.h"
 #include "park/core/ParkManager.h"
-#include "services/Singleton.h"
 #include "park/interface/TimerManager.h"
-#include "services/AdmobManager.h"
+#include "services/Advertising.h"
 
 
 namespace {
@@ -36,9 +35,6 @@ void SetShown(engine::Canvas* canvas, bool shown) {
     if (canvas != nullptr) canvas->SetEnabled(shown);
 }
 
-void SendEvent(const char* name) {
-    if (AdmobManager* ads = Singleton<AdmobManager>::GetInstance()) ads->LogEvent(name);
-}
 
 // One pair of radio-style sound buttons: the pressed one flips, its partner takes the opposite
 // state, and the choice is saved.
@@ -152,7 +148,7 @@ void UIManager::DisableButton(engine::Button* button) {
 }
 
 void UIManager::MagnetPowerUp() {
-    SendEvent("magnet_powerup");
+    Advertising::LogEvent("magnet_powerup");
     TimerManager* countdown = PowerUpTimerManager.Get();
     // The magnet widens the pile zones once per run of its countdown.
     const bool running = countdown != nullptr && countdown->isMagneticEffect && countdown->IsActiveAndEnabled();
@@ -169,7 +165,7 @@ void UIManager::MagnetPowerUp() {
 }
 
 void UIManager::MultiplyPowerUp() {
-    SendEvent("30xspeedup_powerup");
+    Advertising::LogEvent("30xspeedup_powerup");
     if (TimerManager* countdown = PowerUpTimerManager.Get()) {
         // The shared countdown now ends triple money, so a running magnet ends here instead.
         if (countdown->isMagneticEffect && countdown->IsActiveAndEnabled())
@@ -183,7 +179,7 @@ void UIManager::MultiplyPowerUp() {
 }
 
 void UIManager::VisitorsPowerUp() {
-    SendEvent("add_visitors_rewarded");
+    Advertising::LogEvent("add_visitors_rewarded");
     if (ParkManager* park = ParkManager::instance.Get()) {
         park->NumberOfNpcsToSpawn = 25;
         park->InstantiateNPC();

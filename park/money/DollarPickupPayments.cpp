@@ -11,13 +11,12 @@
 #include "engine/tween/Tweens.h"
 #include "park/core/GameConstants.h"
 #include "park/core/ParkManager.h"
-#include "services/Singleton.h"
 #include "park/character/ThirdPersonController.h"
 #include "park/interface/UIManager.h"
 #include "park/unlocks/UnlockLand.h"
 #include "park/unlocks/UnlockManager.h"
 #include "park/unlocks/UnlockQueue.h"
-#include "services/AdmobManager.h"
+#include "services/Advertising.h"
 
 namespace {
 constexpr double kStandBeforePaying = 1.0;  // seconds on a surface before money moves
@@ -169,8 +168,7 @@ void DollarPickup::CallManager() {
         engine::Log::Warning("cash", "manager hire without an open manager offer; ignored");
         return;
     }
-    if (AdmobManager* ads = Singleton<AdmobManager>::GetInstance())
-        ads->LogEvent(spot->saveKeyString + "_hiremanager_unlocked");
+    Advertising::LogEvent(spot->saveKeyString + "_hiremanager_unlocked");
     spot->Build();
     // The spot hides itself, so no exit comes from it: the next offer zone must open at once.
     isStay = false;

@@ -11,12 +11,11 @@
 #include "park/money/DollarPickup.h"
 #include "park/core/GameConstants.h"
 #include "park/core/ParkManager.h"
-#include "services/Singleton.h"
 #include "park/character/ThirdPersonController.h"
 #include "park/interface/TimerManager.h"
 #include "park/interface/UIManager.h"
 #include "park/unlocks/UnlockManager.h"
-#include "services/AdmobManager.h"
+#include "services/Advertising.h"
 
 namespace {
 constexpr const char* kLogTag = "zones";
@@ -53,9 +52,6 @@ const VehiclePlan kVehicles[] = {
 
 const VehiclePlan& PlanOf(int vehicle) { return kVehicles[vehicle]; }
 
-void SendEvent(const std::string& name) {
-    if (AdmobManager* ads = Singleton<AdmobManager>::GetInstance()) ads->LogEvent(name);
-}
 
 void SetActive(engine::SceneObject* object, bool active) {
     if (object != nullptr) object->SetActive(active);
@@ -111,10 +107,10 @@ void DollarPickup::StayInOfferZone(engine::Collider* zone) {
         SetActive(ui->InvestorAdPng, paid);
         if (engine::Text* amount = ui->InvestorAmountText.Get()) amount->text = paid ? "10K" : "5K";
         OpenPanel(*ui, ui->InvestorAmountPanel.Get());
-        SendEvent("investor_reward_popup");
+        Advertising::LogEvent("investor_reward_popup");
     } else if (zone->CompareTag("Briefcase")) {
         OpenPanel(*ui, ui->InvestmentPanel.Get());
-        SendEvent("briefcase_reward_popup");
+        Advertising::LogEvent("briefcase_reward_popup");
     } else if (zone->CompareTag("ManagerSpot")) {
         UnlockManager* spot = zone->GetComponent<UnlockManager>();
         if (spot == nullptr) {
@@ -124,10 +120,10 @@ void DollarPickup::StayInOfferZone(engine::Collider* zone) {
         OpenPanel(*ui, ui->ManagerPanel.Get());
         Managerdata = spot;
         if (ParkManager* park = ParkManager::instance.Get()) SetActive(park->HireManagerAdSprite, !spot->UnlockFree);
-        SendEvent(spot->saveKeyString + "_popup");
+        Advertising::LogEvent(spot->saveKeyString + "_popup");
     } else {
         OpenPanel(*ui, ui->CheerleaderPanel.Get());
-        SendEvent("cheerleader_speedup_popup");
+        Advertising::LogEvent("cheerleader_speedup_popup");
     }
     isStay = true;
 }
@@ -173,7 +169,7 @@ void DollarPickup::ShowVehicleOffer(Vehicle vehicle) {
     if (engine::Canvas* canvas = ui->PowerUpsCanvas.Get()) canvas->SetEnabled(true);
     if (engine::Image* picture = ui->RidePowerUpSprite.Get()) picture->sprite = ui->*plan.sprite;
     SetActive(ui->RideBoardCanvas, true);
-    SendEvent(plan.offerEvent);
+    Advertising::LogEvent(plan.offerEvent);
 }
 
 void DollarPickup::ShowCarPopUp() { ShowVehicleOffer(Vehicle::Car); }
@@ -195,7 +191,7 @@ void DollarPickup::EnableRidePowerUp() {
             const VehiclePlan& plan = PlanOf(static_cast<int>(v));
             if (!(countdown->*plan.flag)) continue;
             EnterVehicle(v);
-            SendEvent(plan.grantEvent);
+            Advertising::LogEvent(plan.grantEvent);
             if (ParkManager* park = ParkManager::instance.Get()) SetActive(park->*plan.pickup, false);
             // The hidden pickup point sends no exit, so the next zone's offer must open at once.
             isStay = false;

@@ -19,19 +19,15 @@
 #include "park/money/MoveAndRotate.h"
 #include "park/interface/OnboardingTutorial.h"
 #include "park/core/ParkManager.h"
-#include "services/Singleton.h"
 #include "park/money/StockPileLayer.h"
 #include "park/character/ThirdPersonController.h"
-#include "services/AdmobManager.h"
+#include "services/Advertising.h"
 
 namespace {
 constexpr int kObjectCap = 416;  // 52 layers of 8
 constexpr int kSpotsPerLayer = 8;
 constexpr float kLayerHeight = 0.16f;
 
-void SendEvent(const std::string& name) {
-    if (AdmobManager* ads = Singleton<AdmobManager>::GetInstance()) ads->LogEvent(name);
-}
 
 void JumpOnto(engine::SceneObject* bill, engine::Vec3 to, std::function<void()> onComplete = nullptr) {
     engine::Tweens::Jump(bill, {.to = to,
@@ -94,7 +90,7 @@ bool MoneyStockPile::CanCollect() const {
 void MoneyStockPile::OnTriggerEnter(engine::Collider* other) {
     if (other == nullptr || !other->gameObject()->CompareTag("Player")) return;
     if (!isShipMoneyStockPile || !CanCollect()) return;
-    SendEvent("level" + std::to_string(engine::Prefs::GetInt("LevelNo", 0)) + "_cash_collection");
+    Advertising::LogEvent("level" + std::to_string(engine::Prefs::GetInt("LevelNo", 0)) + "_cash_collection");
 }
 
 void MoneyStockPile::OnTriggerStay(engine::Collider* other) {
@@ -244,14 +240,14 @@ engine::Sequence MoneyStockPile::MoveObjects(engine::Handle<engine::SceneObject>
         if (onboarding != nullptr)
             if (engine::SceneObject* hub = onboarding->MainParkMoneyStockPile.Get()) hub->SetActive(false);
     } else if (rides == 0) {
-        SendEvent("level1_cash_collection");
+        Advertising::LogEvent("level1_cash_collection");
         if (onboarding != nullptr) {
             if (engine::SceneObject* hub = onboarding->MainParkMoneyStockPile.Get()) hub->SetActive(false);
             if (engine::SceneObject* surface = onboarding->ChairSwingUnlockSurfaceNew.Get()) surface->SetActive(true);
             onboarding->onboardingType = OnboardingTutorial::GoToUnlockFirstRide;
         }
         park->ShowPanningCamera();
-        SendEvent("chairswing_pointer");
+        Advertising::LogEvent("chairswing_pointer");
     }
 }
 

@@ -12,8 +12,7 @@
 #include "park/core/GameConstants.h"
 #include "park/money/MoneyLabel.h"
 #include "park/core/ParkManager.h"
-#include "services/Singleton.h"
-#include "services/AdmobManager.h"
+#include "services/Advertising.h"
 
 namespace {
 constexpr int kRichPayer = 376;  // money from which a tick takes more than one bill
@@ -89,7 +88,7 @@ void UnlockLand::ReceiveMoneyFromPlayer() {
     }
     Invoke("DestroyParticle", 2.0, [this] { DestroyParticle(); });
     Invoke("Build", 0.2, [this] { Build(); });
-    if (AdmobManager* ads = Singleton<AdmobManager>::GetInstance()) ads->LogEvent("unlocked_" + rideName);
+    Advertising::LogEvent("unlocked_" + rideName);
 }
 
 int UnlockLand::DeductionFormula(int number) { return number >= 1000 && number <= 999'999'999 ? 15 : 1; }

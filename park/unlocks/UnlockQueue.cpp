@@ -12,9 +12,8 @@
 #include "park/money/MoneyLabel.h"
 #include "park/core/ParkManager.h"
 #include "park/counters/RideManager.h"
-#include "services/Singleton.h"
 #include "park/counters/TicketCounter.h"
-#include "services/AdmobManager.h"
+#include "services/Advertising.h"
 
 namespace {
 constexpr int kRichPayer = 376;  // money from which a tick takes more than one bill
@@ -112,8 +111,7 @@ void UnlockQueue::UnlockQueueSegment() {
             if (std::find(counters.begin(), counters.end(), CurrentTicketCounter) == counters.end())
                 counters.push_back(CurrentTicketCounter);
         }
-        if (AdmobManager* ads = Singleton<AdmobManager>::GetInstance())
-            ads->LogEvent(saveKeyQueueName + "_user_unlocked_queue");
+        Advertising::LogEvent(saveKeyQueueName + "_user_unlocked_queue");
     } else if (RideManager* ride = m_ridemanager.Get()) {
         auto& counters = ride->AvailableRidesTicketCounter;
         if (counter != nullptr && std::find(counters.begin(), counters.end(), CurrentTicketCounter) == counters.end())

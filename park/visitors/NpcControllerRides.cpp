@@ -16,11 +16,10 @@
 #include "park/interface/OnboardingTutorial.h"
 #include "park/core/ParkManager.h"
 #include "park/counters/RideManager.h"
-#include "services/Singleton.h"
 #include "park/counters/TicketCounter.h"
 #include "park/interface/TimerManager.h"
 #include "park/interface/UIManager.h"
-#include "services/AdmobManager.h"
+#include "services/Advertising.h"
 
 namespace {
 constexpr double kWalkToSeatSeconds = 1.5;
@@ -292,7 +291,7 @@ void NpcController::EndRide() {
     GameConstants::SetOnboardingType("OnboardingStep", OnboardingTutorial::GoToShipPoint);
     engine::Prefs::SetInt("Tutorial", 1);
     if (park != nullptr) park->ShipStandPointingTutorial();
-    if (AdmobManager* ads = Singleton<AdmobManager>::GetInstance()) ads->LogEvent("user_given_tickets_after_counter1");
+    Advertising::LogEvent("user_given_tickets_after_counter1");
 }
 
 void NpcController::EndActivity() {

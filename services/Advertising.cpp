@@ -1,0 +1,34 @@
+#include "services/Advertising.h"
+
+#include "services/AdmobManager.h"
+
+namespace Advertising {
+
+namespace {
+AdmobManager* Manager() { return Singleton<AdmobManager>::GetInstance(); }
+}  // namespace
+
+bool Exists() { return Manager() != nullptr; }
+
+bool LogEvent(const std::string& name) {
+    AdmobManager* ads = Manager();
+    if (ads == nullptr) return false;
+    ads->LogEvent(name);
+    return true;
+}
+
+bool ShowInterstitialAd(const std::string& eventName) {
+    AdmobManager* ads = Manager();
+    if (ads == nullptr) return false;
+    ads->ShowInterstitialAd(eventName);
+    return true;
+}
+
+bool ShowOpenAppAd() {
+    AdmobManager* ads = Manager();
+    if (ads == nullptr) return false;
+    ads->ShowOpenAppAd();
+    return true;
+}
+
+}  // namespace Advertising
