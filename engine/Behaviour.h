@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/Handle.h"
 #include "engine/Sequence.h"
@@ -87,3 +88,11 @@ private:
 };
 
 }  // namespace engine
+
+/// The name of the calling class's member `Name`, as a delayed-call name: a typo fails to build.
+#define INVOKE_NAME(Name) \
+    (static_cast<void>(&std::remove_cvref_t<decltype(*this)>::Name), std::string_view(#Name))
+/// Runs the member `Name()` once after `delay` game seconds, under its own name.
+#define INVOKE(Name, delay) Invoke(INVOKE_NAME(Name), (delay), [this] { Name(); })
+/// Runs the member `Name()` after `delay`, then every `rate` game seconds, under its own name.
+#define INVOKE_REPEATING(Name, delay, rate) InvokeRepeating(INVOKE_NAME(Name), (delay), (rate), [this] { Name(); })
