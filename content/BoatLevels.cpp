@@ -20,6 +20,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
+#include "park/core/SceneNames.h"
 
 namespace content::boat {
 
@@ -176,7 +177,7 @@ public:
 
     void EndTrigger() {
         SceneObject* o = PlaceAt(world, level, "EndTrigger", SpotAt(curve, curve.Length() - kEndTriggerBack));
-        o->tag = "EndTrigger";
+        o->tag = Tags::EndTrigger;
         Zone(o, {kStopZoneWidth, kZoneHeight, 2.0f});
     }
 

@@ -19,6 +19,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/spline/SplineFollower.h"
 #include "park/visitors/GraphUpdateForCollider.h"
+#include "park/core/SceneNames.h"
 
 namespace content::boat {
 
@@ -61,7 +62,7 @@ SceneObject* BuildShipTemplate(engine::World& world, const ShipPlan& plan,
                                const std::vector<GraphUpdateForCollider*>& landing) {
     const float half = plan.length * 0.5f;
     SceneObject* ship = world.CreateTemplate(plan.name);
-    ship->tag = "Ship";
+    ship->tag = Tags::Ship;
     ship->transform().localPosition = {0.0f, 0.0f, kShipYardZ};
 
     auto* manager = ship->AddComponent<ShipManager>();

@@ -7,12 +7,13 @@
 #include "engine/camera/Camera.h"
 #include "park/core/QualityChecks.h"
 #include "park/core/SplashManager.h"
+#include "park/core/SceneNames.h"
 
 namespace content {
 
 void BuildBootScene(engine::World& world) {
     engine::SceneObject* camera = world.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
+    camera->tag = Tags::MainCamera;
     camera->AddComponent<engine::Camera>();
     camera->AddComponent<QualityChecks>();
 

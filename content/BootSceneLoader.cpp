@@ -4,7 +4,7 @@
 #include "park/core/SplashManager.h"
 
 void BootSceneLoader::Start() {
-    Invoke("LoadSceneRaiseEvent12", 1.0, [this] { LoadSceneRaiseEvent12(); });
+    INVOKE(LoadSceneRaiseEvent12, 1.0);
 }
 
 void BootSceneLoader::LoadSceneRaiseEvent12() {

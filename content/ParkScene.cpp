@@ -5,6 +5,7 @@
 // The screen user interface and the boat root are built by their own builders at the end.
 #include <string>
 
+#include "boat/RagdollForce.h"
 #include "content/BoatRoot.h"
 #include "content/ParkBuilder.h"
 #include "content/ParkUI.h"
@@ -38,6 +39,7 @@
 #include "park/character/PlayerCameraControl.h"
 #include "park/character/SingleJoystick.h"
 #include "park/character/ThirdPersonController.h"
+#include "park/core/SceneNames.h"
 
 namespace content {
 
@@ -65,8 +67,8 @@ void BuildCentralManagers(Context& ctx) {
     music->loop = true;
 
     ctx.assets.mixer = std::make_shared<engine::AudioMixer>("GameMixer");
-    ctx.assets.mixer->ExposeParameter("MasterVolume", 0.0f);
-    ctx.assets.mixer->ExposeParameter("AmbianceMusic", 0.0f);
+    ctx.assets.mixer->ExposeParameter(MixerParams::MasterVolume, 0.0f);
+    ctx.assets.mixer->ExposeParameter(MixerParams::AmbianceMusic, 0.0f);
     pm->audioMixer = ctx.assets.mixer;
 
     SceneObject* audioObject = ctx.world.CreateObject("AudioManager");
@@ -97,6 +99,33 @@ void BuildCentralManagers(Context& ctx) {
 }
 
 namespace {
+// The body a visitor thrown off a ship becomes: hidden parts under one holder, flung apart and
+// removed a second later, with a cry from a voice that stays with the visitor.
+void AddRagdoll(Context& ctx, SceneObject* visitor) {
+    SceneObject* holder = ctx.world.CreateObject("Ragdoll", visitor);
+    holder->transform().localPosition = {0.0f, 1.0f, 0.0f};
+    auto* thrower = visitor->AddComponent<RagdollForce>();
+    const struct {
+        const char* name;
+        Vec3 at;
+        float mass;
+    } parts[] = {{"Torso", {0.0f, 0.0f, 0.0f}, 4.0f}, {"Head", {0.0f, 0.6f, 0.0f}, 1.0f}};
+    for (const auto& p : parts) {
+        SceneObject* part = ctx.world.CreateObject(p.name, holder);
+        part->transform().localPosition = p.at;
+        auto* body = part->AddComponent<engine::RigidBody>();
+        body->mass = p.mass;
+        part->SetActive(false);
+        thrower->ragdollRigidbodies.push_back(body);
+    }
+    thrower->animator = visitor->GetComponent<engine::Animator>();
+    SceneObject* voiceObject = ctx.world.CreateObject("CrashVoice", visitor);
+    auto* voice = voiceObject->AddComponent<engine::AudioSource>();
+    voice->playOnAwake = false;
+    thrower->audioSource = voice;
+    thrower->crashingNpcClips = {{"NpcCrashCry", 1.0f}, {"NpcCrashShout", 0.8f}};
+}
+
 // A visitor as the park and the boat levels instantiate it: the grid walker for the park, and a
 // disabled navigation agent with its walker for the boat deck (removed on entering the park).
 SceneObject* MakeVisitorTemplate(Context& ctx, const std::string& name, const char* tag,
@@ -132,6 +161,7 @@ SceneObject* MakeVisitorTemplate(Context& ctx, const std::string& name, const ch
     candy->AddComponent<engine::MeshRenderer>()->materials.push_back(ctx.assets.candyMaterials.front());
     candy->SetActive(false);
     rig->SetActive(false);
+    AddRagdoll(ctx, t);
 
     auto* npc = t->AddComponent<NpcController>();
     npc->npcType = type;
@@ -192,7 +222,7 @@ void BuildVisitors(Context& ctx) {
 void BuildPlayer(Context& ctx) {
     ParkManager* pm = ctx.park;
     SceneObject* player = Place(ctx, "Player", nullptr, L::kPlayerStart);
-    player->tag = "Player";
+    player->tag = Tags::Player;
     Face(player, L::kNorth);
     pm->StartingPlayerPos = PlaceMarker(ctx, "StartingPlayerPos", nullptr, L::kPlayerStart);
 
@@ -204,7 +234,7 @@ void BuildPlayer(Context& ctx) {
     animator->DeclareBool("Jump", false);
     animator->DeclareBool("FreeFall", false);
     animator->DeclareFloat("MotionSpeed", 1.0f);
-    animator->DeclareInteger("AnimState", 0);
+    animator->DeclareInteger(AnimatorParams::AnimState, 0);
     auto* input = player->AddComponent<engine::InputHolder>();
     input->analogMovement = true;
     auto* arrow = player->AddComponent<DirectionArrow>();
@@ -304,7 +334,7 @@ void BuildPlayer(Context& ctx) {
 
 void BuildMainCamera(Context& ctx) {
     SceneObject* main = Place(ctx, "Main Camera", nullptr, L::kPlayerStart + L::kPlayerCameraOffset);
-    main->tag = "MainCamera";
+    main->tag = Tags::MainCamera;
     auto* camera = main->AddComponent<engine::Camera>();
     camera->fieldOfView = 50.0f;
     auto* brain = main->AddComponent<engine::CameraBrain>();

@@ -26,7 +26,7 @@ void SingleJoystick::LateUpdate() {
     }
     if (stick->WasJustPressed()) {
         // A stop still pending from a release moments ago must not switch off the new touch.
-        controller->CancelInvoke("DisableThis");
+        controller->CancelPendingStop();
         controller->SetEnabled(true);
     }
     if (stick->WasJustReleased()) controller->StopPlayer();

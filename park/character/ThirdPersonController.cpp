@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "park/character/DirectionArrow.h"
 #include "park/money/DollarPickup.h"
+#include "park/core/SceneNames.h"
 
 namespace {
 constexpr std::string_view kTag = "player";
@@ -21,7 +22,6 @@ constexpr std::string_view kGrounded = "Grounded";
 constexpr std::string_view kJump = "Jump";
 constexpr std::string_view kFreeFall = "FreeFall";
 constexpr std::string_view kMotionSpeed = "MotionSpeed";
-constexpr std::string_view kAnimState = "AnimState";
 
 int AnimatorId(std::string_view name) { return static_cast<int>(std::hash<std::string_view>{}(name)); }
 
@@ -59,7 +59,7 @@ float SmoothDampAngle(float current, float target, float& velocity, float smooth
 }  // namespace
 
 void ThirdPersonController::Awake() {
-    if (!_mainCamera) _mainCamera = engine::World::Current().FindWithTag("MainCamera");
+    if (!_mainCamera) _mainCamera = engine::World::Current().FindWithTag(Tags::MainCamera);
     dollarPickup = GetComponent<DollarPickup>();
     if (DirectionArrow* arrow = GetComponent<DirectionArrow>()) mDirectionArrow = arrow;
 }
@@ -96,22 +96,22 @@ void ThirdPersonController::PlayIdleHoverboardingAnimation() {
         _animator = GetComponent<engine::Animator>();
         _hasAnimator = static_cast<bool>(_animator);
     }
-    if (engine::Animator* a = _animator.Get()) a->SetInteger(kAnimState, 2);
+    if (engine::Animator* a = _animator.Get()) a->SetInteger(AnimatorParams::AnimState, 2);
 }
 
 void ThirdPersonController::PlayGiveTicketAnimation() {
-    if (engine::Animator* a = _animator.Get()) a->SetInteger(kAnimState, 1);
-    Invoke("ChangeStateToDefault", 0.5, [this] { ChangeStateToDefault(); });
+    if (engine::Animator* a = _animator.Get()) a->SetInteger(AnimatorParams::AnimState, 1);
+    INVOKE(ChangeStateToDefault, 0.5);
 }
 
 void ThirdPersonController::ChangeStateToDefault() {
-    if (engine::Animator* a = _animator.Get()) a->SetInteger(kAnimState, 0);
+    if (engine::Animator* a = _animator.Get()) a->SetInteger(AnimatorParams::AnimState, 0);
 }
 
 void ThirdPersonController::StopPlayer() {
     _speed = 0.0f;
     SpeedChangeRate = 10000.0f;
-    Invoke("DisableThis", 0.1, [this] { DisableThis(); });
+    INVOKE(DisableThis, 0.1);
 }
 
 void ThirdPersonController::OnFootstep(float animationClipWeight) {

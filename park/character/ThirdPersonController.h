@@ -50,6 +50,9 @@ public:
     int GroundLayers = 0;           // layer mask
     float _speed = 0.0f;            // metres per second, horizontal
 
+    /// Drops a stop still pending from a release moments ago (the delayed "DisableThis").
+    void CancelPendingStop() { CancelInvoke(INVOKE_NAME(DisableThis)); }
+
 private:
     // Per-frame steps, run in this order.
     void JumpAndGravity();

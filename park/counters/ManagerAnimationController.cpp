@@ -1,4 +1,5 @@
 #include "park/counters/ManagerAnimationController.h"
+#include "park/core/SceneNames.h"
 
 namespace {
 constexpr double kGiveTicketLength = 0.5;
@@ -12,7 +13,7 @@ void ManagerAnimationController::Start() {
 void ManagerAnimationController::PlayGivingTicketAnimation() {
     animState = GiveTicket;
     PlayAnim();
-    Invoke("ChangeToDefaultState", kGiveTicketLength, [this] { ChangeToDefaultState(); });
+    INVOKE(ChangeToDefaultState, kGiveTicketLength);
 }
 
 void ManagerAnimationController::PlayAnim() {
@@ -20,10 +21,10 @@ void ManagerAnimationController::PlayAnim() {
     if (animator == nullptr) return;
     switch (animState) {
         case GiveTicket:
-            animator->SetInteger("AnimState", 1);
+            animator->SetInteger(AnimatorParams::AnimState, 1);
             break;
         case Idle:
-            animator->SetInteger("AnimState", 0);
+            animator->SetInteger(AnimatorParams::AnimState, 0);
             break;
     }
 }

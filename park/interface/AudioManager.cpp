@@ -3,6 +3,7 @@
 #include "park/interface/AudioManager.h"
 
 #include "engine/Log.h"
+#include "park/core/SceneNames.h"
 
 
 namespace {
@@ -35,6 +36,6 @@ void AudioManager::MuteAllSounds(bool mute) {
         engine::Log::Warning(kLogTag, "no mixer; the mute setting has no effect");
         return;
     }
-    if (!_audioMixer->SetFloat("MasterVolume", mute ? kMutedDecibels : kFullDecibels))
+    if (!_audioMixer->SetFloat(MixerParams::MasterVolume, mute ? kMutedDecibels : kFullDecibels))
         engine::Log::Warning(kLogTag, "mixer has no \"MasterVolume\" parameter");
 }

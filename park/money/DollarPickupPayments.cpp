@@ -17,6 +17,7 @@
 #include "park/unlocks/UnlockManager.h"
 #include "park/unlocks/UnlockQueue.h"
 #include "services/Advertising.h"
+#include "park/core/SceneNames.h"
 
 namespace {
 constexpr double kStandBeforePaying = 1.0;  // seconds on a surface before money moves
@@ -52,7 +53,7 @@ void DollarPickup::OnTriggerExit(engine::Collider* other) {
 }
 
 engine::Sequence DollarPickup::EnterZone(engine::Handle<engine::Collider> zone) {
-    if (!zone || !(zone->CompareTag("Shop") || zone->CompareTag("Queue"))) co_return;
+    if (!zone || !(zone->CompareTag(Tags::Shop) || zone->CompareTag(Tags::Queue))) co_return;
     co_await engine::WaitForSeconds(kStandBeforePaying);
     if (engine::Collider* c = zone.Get()) BeginPayment(c);
 }
@@ -66,13 +67,13 @@ engine::Sequence DollarPickup::StayInZone(engine::Handle<engine::Collider> zone)
 
 bool DollarPickup::WaitsToPay(const engine::Collider* zone) const {
     if (zone == nullptr) return false;
-    return zone->CompareTag("Shop") || (zone->CompareTag("Queue") && isTrigger);
+    return zone->CompareTag(Tags::Shop) || (zone->CompareTag(Tags::Queue) && isTrigger);
 }
 
 void DollarPickup::BeginPayment(engine::Collider* zone) {
     isTrigger = true;
     if (GameConstants::GetMoney() > 0) SetSound(MoneySpend, true);
-    if (zone->CompareTag("Shop")) {
+    if (zone->CompareTag(Tags::Shop)) {
         UnlockLand* shop = zone->GetComponent<UnlockLand>();
         if (shop == nullptr) {
             engine::Log::Warning("cash", "\"Shop\" zone without an unlock surface; nothing to pay");
@@ -80,7 +81,7 @@ void DollarPickup::BeginPayment(engine::Collider* zone) {
         }
         WorkDesk = zone->gameObject();
         Shopdata = shop;
-        InvokeRepeating("UnlockSurface", 0.0, TickInterval(shop->LandRemainPrice), [this] { UnlockSurface(); });
+        INVOKE_REPEATING(UnlockSurface, 0.0, TickInterval(shop->LandRemainPrice));
     } else {
         ::UnlockQueue* queue = zone->GetComponent<::UnlockQueue>();
         if (queue == nullptr) {
@@ -89,7 +90,7 @@ void DollarPickup::BeginPayment(engine::Collider* zone) {
         }
         WorkDesk = zone->gameObject();
         Queuedata = queue;
-        InvokeRepeating("UnlockQueue", 0.0, TickInterval(queue->QueueRemainPrice), [this] { UnlockQueue(); });
+        INVOKE_REPEATING(UnlockQueue, 0.0, TickInterval(queue->QueueRemainPrice));
     }
 }
 
@@ -151,8 +152,8 @@ void DollarPickup::UnlockQueue() {
 }
 
 void DollarPickup::LeavePaySurface(engine::Collider* zone) {
-    const bool shop = zone->CompareTag("Shop");
-    if (!shop && !zone->CompareTag("Queue")) return;
+    const bool shop = zone->CompareTag(Tags::Shop);
+    if (!shop && !zone->CompareTag(Tags::Queue)) return;
     CancelInvoke(shop ? "UnlockSurface" : "UnlockQueue");
     isTrigger = false;
     StopAllSequences();

@@ -16,6 +16,7 @@
 #include "park/interface/UIManager.h"
 #include "park/unlocks/UnlockManager.h"
 #include "services/Advertising.h"
+#include "park/core/SceneNames.h"
 
 namespace {
 constexpr const char* kLogTag = "zones";
@@ -76,7 +77,7 @@ bool DollarPickup::IsInAnyVehicle() const { return haveCar || havePlane || haveB
 
 void DollarPickup::StayInOfferZone(engine::Collider* zone) {
     if (zone == nullptr) return;
-    if (zone->CompareTag("PointingArrow")) {
+    if (zone->CompareTag(Tags::PointingArrow)) {
         if (DirectionArrow* arrow = _directionArrow.Get()) arrow->HideArrow();
         return;
     }
@@ -93,8 +94,8 @@ void DollarPickup::StayInOfferZone(engine::Collider* zone) {
         isStay = true;
         return;
     }
-    if (!zone->CompareTag("Investor") && !zone->CompareTag("Briefcase") && !zone->CompareTag("ManagerSpot") &&
-        !zone->CompareTag("Cheerleader"))
+    if (!zone->CompareTag(Tags::Investor) && !zone->CompareTag(Tags::Briefcase) && !zone->CompareTag(Tags::ManagerSpot) &&
+        !zone->CompareTag(Tags::Cheerleader))
         return;
     UIManager* ui = UIManager::instance.Get();
     if (ui == nullptr) {
@@ -102,16 +103,16 @@ void DollarPickup::StayInOfferZone(engine::Collider* zone) {
         return;
     }
 
-    if (zone->CompareTag("Investor")) {
+    if (zone->CompareTag(Tags::Investor)) {
         const bool paid = GameConstants::GetIsFirstInvestor() != 0;
         SetActive(ui->InvestorAdPng, paid);
         if (engine::Text* amount = ui->InvestorAmountText.Get()) amount->text = paid ? "10K" : "5K";
         OpenPanel(*ui, ui->InvestorAmountPanel.Get());
         Advertising::LogEvent("investor_reward_popup");
-    } else if (zone->CompareTag("Briefcase")) {
+    } else if (zone->CompareTag(Tags::Briefcase)) {
         OpenPanel(*ui, ui->InvestmentPanel.Get());
         Advertising::LogEvent("briefcase_reward_popup");
-    } else if (zone->CompareTag("ManagerSpot")) {
+    } else if (zone->CompareTag(Tags::ManagerSpot)) {
         UnlockManager* spot = zone->GetComponent<UnlockManager>();
         if (spot == nullptr) {
             engine::Log::Warning(kLogTag, "\"ManagerSpot\" zone without its manager spot; no offer");
@@ -130,23 +131,23 @@ void DollarPickup::StayInOfferZone(engine::Collider* zone) {
 
 void DollarPickup::LeaveOfferZone(engine::Collider* zone) {
     if (zone == nullptr) return;
-    if (zone->CompareTag("PointingArrow")) {
+    if (zone->CompareTag(Tags::PointingArrow)) {
         if (DirectionArrow* arrow = _directionArrow.Get()) arrow->ShowArrow();
         return;
     }
     engine::SceneObject* panel = nullptr;
     UIManager* ui = UIManager::instance.Get();
     bool isOfferZone = true;
-    if (zone->CompareTag("Investor")) {
+    if (zone->CompareTag(Tags::Investor)) {
         if (ui) panel = ui->InvestorAmountPanel.Get();
-    } else if (zone->CompareTag("Briefcase")) {
+    } else if (zone->CompareTag(Tags::Briefcase)) {
         if (ui) panel = ui->InvestmentPanel.Get();
-    } else if (zone->CompareTag("Car") || zone->CompareTag("Plane") || zone->CompareTag("Bike") ||
-               zone->CompareTag("Hovercraft")) {
+    } else if (zone->CompareTag(Tags::Car) || zone->CompareTag(Tags::Plane) || zone->CompareTag(Tags::Bike) ||
+               zone->CompareTag(Tags::Hovercraft)) {
         if (ui) panel = ui->RideBoardCanvas.Get();
-    } else if (zone->CompareTag("ManagerSpot")) {
+    } else if (zone->CompareTag(Tags::ManagerSpot)) {
         if (ui) panel = ui->ManagerPanel.Get();
-    } else if (zone->CompareTag("Cheerleader")) {
+    } else if (zone->CompareTag(Tags::Cheerleader)) {
         if (ui) panel = ui->CheerleaderPanel.Get();
     } else {
         isOfferZone = false;

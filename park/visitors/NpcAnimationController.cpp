@@ -2,6 +2,7 @@
 
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
+#include "park/core/SceneNames.h"
 
 namespace {
 // Variant ranges of the animator's "State"; upper ends are exclusive, as the random source takes them.
@@ -21,12 +22,12 @@ void NpcAnimationController::PlayAnim() {
     engine::Animator* animator = AnimatorComponent.Get();
     if (animator == nullptr) return;
     switch (animState) {
-        case Idle: animator->SetInteger("State", 0); break;
-        case Walk: animator->SetInteger("State", 1); break;
-        case Run: animator->SetInteger("State", 2); break;
-        case Sit: animator->SetInteger("State", 3); break;
-        case Buffer: animator->SetInteger("State", engine::Random::Range(kBufferFirst, kBufferEnd)); break;
-        case Dead: animator->SetInteger("State", engine::Random::Range(kDeadFirst, kDeadEnd)); break;
+        case Idle: animator->SetInteger(AnimatorParams::State, 0); break;
+        case Walk: animator->SetInteger(AnimatorParams::State, 1); break;
+        case Run: animator->SetInteger(AnimatorParams::State, 2); break;
+        case Sit: animator->SetInteger(AnimatorParams::State, 3); break;
+        case Buffer: animator->SetInteger(AnimatorParams::State, engine::Random::Range(kBufferFirst, kBufferEnd)); break;
+        case Dead: animator->SetInteger(AnimatorParams::State, engine::Random::Range(kDeadFirst, kDeadEnd)); break;
         default: break;
     }
 }
