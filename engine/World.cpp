@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/Log.h"
+#include "engine/WorldLocal.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ World::World(WorldOptions options) : rng(options.seed) {
     gCurrent = this;
     if (options.fps > 0.0) clock.frameStepTicks = std::max<int64_t>(1, Clock::ToTicks(1.0 / options.fps));
     clock.smoothDelta = static_cast<float>(Clock::ToSeconds(clock.frameStepTicks));
-    store = std::make_unique<KeyValueStore>(options.storePath);
+    store = std::make_unique<KeyValueStore>(options.storePath, options.storeExclusive);
     store->Load();
 }
 
@@ -37,6 +38,16 @@ World::~World() {
     systems.clear();
     locals.clear();
     gCurrent = previous;
+}
+
+void* World::Local(const void* key, std::shared_ptr<void> (*make)(const void*), const void* initial) {
+    auto it = locals.find(key);
+    if (it == locals.end()) it = locals.emplace(key, make(initial)).first;
+    return it->second.get();
+}
+
+void* detail::CurrentWorldLocal(const void* key, std::shared_ptr<void> (*make)(const void*), const void* initial) {
+    return gCurrent ? gCurrent->Local(key, make, initial) : nullptr;
 }
 
 World& World::Current() {

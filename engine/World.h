@@ -34,6 +34,7 @@ struct WorldOptions {
     uint64_t seed = 1;
     double fps = 60.0;
     std::string storePath;  // empty: the store lives in memory only
+    bool storeExclusive = false;  // the store locks its file (KeyValueStore's `exclusive`)
 };
 
 class World {
@@ -107,14 +108,9 @@ public:
         return static_cast<T&>(*systems.back());
     }
 
-    /// The value stored under `key` in this world, created as a copy of `initial` on first use.
-    /// Valid while the world lives (engine::WorldLocal is the way in for game code).
-    template <class T>
-    T& Local(const void* key, const T& initial) {
-        auto it = locals.find(key);
-        if (it == locals.end()) it = locals.emplace(key, std::make_shared<T>(initial)).first;
-        return *static_cast<T*>(it->second.get());
-    }
+    /// The value stored under `key` in this world, made by `make(initial)` on first use. Valid
+    /// while the world lives (engine::WorldLocal is the way in for game code).
+    void* Local(const void* key, std::shared_ptr<void> (*make)(const void* initial), const void* initial);
     /// Changes whenever what FindFirst / FindAll could see changes (an object created, shown,
     /// hidden or destroyed, a component added or destroyed); cached lookups compare against it.
     [[nodiscard]] uint64_t HierarchyVersion() const { return hierarchyVersion; }
