@@ -1,9 +1,11 @@
 #include "engine/KeyValueStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include "engine/Log.h"
 
@@ -133,6 +136,10 @@ bool Serialize(const Map& values, std::string& out, std::string& why) {
     PutUint(out, body.size(), 8);
     out += body;
     PutUint(out, Crc32(out), 4);
+    if (out.size() > KeyValueStore::kMaxFileBytes) {
+        why = "the store is larger than the " + std::to_string(KeyValueStore::kMaxFileBytes >> 20) + " MiB file limit";
+        return false;
+    }
     return true;
 }
 
@@ -178,32 +185,128 @@ bool Parse(std::string_view data, Map& out, std::string& why) {
     return true;
 }
 
-enum class ReadResult { Ok, Missing, Failed };
+// Failure injection for the file-system calls below (the store's test seam).
+struct Fs {
+    const KeyValueStore::FaultHook* hook = nullptr;
+    bool Fails(std::string_view call, const std::string& file) const {
+        if (hook == nullptr || !*hook) return false;
+        int code = (*hook)(call, file);
+        if (code == 0) return false;
+        errno = code;
+        return true;
+    }
+};
 
-ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& why) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string ParentDir(const std::string& path) {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    return dir.empty() ? "." : dir;
+}
+
+// The file a save at `path` stands for: symbolic links are followed, so the link stays and the
+// file it names is read, set aside or replaced, with the temporary file beside that file.
+std::string ResolveLinks(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::array<char, 4096> buf;
+        ssize_t n = readlink(current.c_str(), buf.data(), buf.size());
+        if (n <= 0 || static_cast<size_t>(n) == buf.size()) return current;
+        std::string target(buf.data(), static_cast<size_t>(n));
+        current = target.front() == '/' ? target : ParentDir(current) + "/" + target;
+    }
+    return current;  // a loop of links: stat reports it
+}
+
+std::string KindText(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a directory";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
+    if (S_ISFIFO(mode)) return "is a FIFO";
+    if (S_ISSOCK(mode)) return "is a socket";
+    return "is not a regular file";
+}
+
+enum class ReadResult { Ok, Missing, NotAFile, Unreadable, Damaged };
+
+// Reads up to `n` bytes; returns how many arrived (fewer at the end of the file), -1 on error.
+ssize_t ReadFull(int fd, char* into, size_t n, const Fs& fs, const std::string& file) {
+    size_t got = 0;
+    while (got < n) {
+        if (fs.Fails("read", file)) return -1;
+        ssize_t r = read(fd, into + got, n - got);
+        if (r == 0) break;
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        got += static_cast<size_t>(r);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// Reads a store file: what the path is comes first, then the header (signature and length
+// against the file's size), and only then the rest, so an oversized or foreign file is never
+// read in full and a FIFO swapped in never blocks.
+ReadResult ReadStoreFile(const std::string& file, std::string& out, std::string& why, const Fs& fs) {
+    int fd = fs.Fails("open", file) ? -1 : open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-        why = ErrnoText("open");
-        return ReadResult::Failed;
+        if (errno == ENOENT) return ReadResult::Missing;
+        why = ErrnoText("cannot be read (open") + ")";
+        return ReadResult::Unreadable;
     }
-    std::array<char, 65536> buf;
-    ssize_t n = 0;
-    while ((n = read(fd, buf.data(), buf.size())) != 0) {
-        if (n > 0) out.append(buf.data(), static_cast<size_t>(n));
-        else if (errno != EINTR) break;
+    auto finish = [fd](ReadResult r) {
+        close(fd);
+        return r;
+    };
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        why = ErrnoText("cannot be read (fstat") + ")";
+        return finish(ReadResult::Unreadable);
     }
-    if (n < 0) why = ErrnoText("read");
-    close(fd);
-    return n < 0 ? ReadResult::Failed : ReadResult::Ok;
+    if (!S_ISREG(st.st_mode)) {
+        why = KindText(st.st_mode);
+        return finish(ReadResult::NotAFile);
+    }
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (size > KeyValueStore::kMaxFileBytes) {
+        why = "larger than the " + std::to_string(KeyValueStore::kMaxFileBytes >> 20) + " MiB limit (" +
+              std::to_string(size) + " bytes)";
+        return finish(ReadResult::Damaged);
+    }
+    if (size < kHeaderSize + kTrailerSize) {
+        why = "too short (" + std::to_string(size) + " bytes)";
+        return finish(ReadResult::Damaged);
+    }
+    out.assign(size, '\0');
+    auto readPart = [&](size_t from, size_t n) {
+        ssize_t got = ReadFull(fd, out.data() + from, n, fs, file);
+        if (got < 0) {
+            why = ErrnoText("cannot be read (read") + ")";
+            return ReadResult::Unreadable;
+        }
+        if (static_cast<size_t>(got) != n) {
+            why = "cut short while it was read";
+            return ReadResult::Damaged;
+        }
+        return ReadResult::Ok;
+    };
+    if (ReadResult r = readPart(0, kHeaderSize); r != ReadResult::Ok) return finish(r);
+    if (std::string_view(out).substr(0, kMagic.size()) != kMagic) {
+        why = "not a store file";
+        return finish(ReadResult::Damaged);
+    }
+    if (GetUint(out, 16, 8) != size - kHeaderSize - kTrailerSize) {
+        why = "length mismatch, truncated or extended";
+        return finish(ReadResult::Damaged);
+    }
+    return finish(readPart(kHeaderSize, size - kHeaderSize));
 }
 
 // Writes `data` to a new `file` and through to the disk. There is no user-space buffer, so
 // fsync is the flush. A stale file (or a link planted) at that name is replaced, never
 // written through.
-bool WriteSynced(const std::string& file, std::string_view data, std::string& why) {
+bool WriteSynced(const std::string& file, std::string_view data, std::optional<mode_t> mode, std::string& why,
+                 const Fs& fs) {
     unlink(file.c_str());
-    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = fs.Fails("open", file) ? -1 : open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = ErrnoText("open ", file);
         return false;
@@ -212,23 +315,22 @@ bool WriteSynced(const std::string& file, std::string_view data, std::string& wh
         why = ErrnoText(what, file);
         return false;
     };
-    bool ok = true;
+    bool ok = !mode || fchmod(fd, *mode) == 0 || failed("chmod ");
     while (ok && !data.empty()) {
-        ssize_t n = write(fd, data.data(), data.size());
+        ssize_t n = fs.Fails("write", file) ? -1 : write(fd, data.data(), data.size());
         if (n >= 0) data.remove_prefix(static_cast<size_t>(n));
         else if (errno != EINTR) ok = failed("write ");
     }
-    if (ok && fsync(fd) != 0) ok = failed("fsync ");
+    if (ok && (fs.Fails("fsync", file) || fsync(fd) != 0)) ok = failed("fsync ");
     if (close(fd) != 0 && ok) ok = failed("close ");
     return ok;
 }
 
-std::string ParentDir(const std::string& path) {
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    return dir.empty() ? "." : dir;
-}
-
-bool MakeDirs(const std::string& dir, std::string& why) {
+bool MakeDirs(const std::string& dir, std::string& why, const Fs& fs) {
+    if (fs.Fails("mkdir", dir)) {
+        why = ErrnoText("cannot create directory ", dir);
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!ec && std::filesystem::is_directory(dir, ec)) return true;
@@ -236,14 +338,14 @@ bool MakeDirs(const std::string& dir, std::string& why) {
     return false;
 }
 
-bool SyncDir(const std::string& dir, std::string& why) {
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool SyncDir(const std::string& dir, std::string& why, const Fs& fs) {
+    int fd = fs.Fails("open", dir) ? -1 : open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         why = ErrnoText("open ", dir);
         return false;
     }
     // EINVAL: the filesystem cannot sync directories; the rename is as durable as it gets.
-    bool ok = fsync(fd) == 0 || errno == EINVAL;
+    bool ok = (!fs.Fails("fsync", dir) && fsync(fd) == 0) || errno == EINVAL;
     if (!ok) why = ErrnoText("fsync ", dir);
     close(fd);
     return ok;
@@ -251,11 +353,11 @@ bool SyncDir(const std::string& dir, std::string& why) {
 
 // Moves the file at `path` to the first free "<path>.damaged-N". link() refuses to replace an
 // existing name, so an earlier damaged copy can never be clobbered by a race.
-bool SetAside(const std::string& path, std::string& keptAs, std::string& why) {
+bool SetAside(const std::string& path, std::string& keptAs, std::string& why, const Fs& fs) {
     for (int n = 1; n <= kMaxDamagedCopies; ++n) {
         std::string candidate = path + ".damaged-" + std::to_string(n);
-        if (link(path.c_str(), candidate.c_str()) == 0) {
-            if (unlink(path.c_str()) != 0) {
+        if (!fs.Fails("link", candidate) && link(path.c_str(), candidate.c_str()) == 0) {
+            if (fs.Fails("unlink", path) || unlink(path.c_str()) != 0) {
                 why = ErrnoText("unlink");
                 unlink(candidate.c_str());
                 return false;
@@ -264,10 +366,10 @@ bool SetAside(const std::string& path, std::string& keptAs, std::string& why) {
             return true;
         }
         if (errno == EEXIST) continue;
-        // No hard links here (or the path is a directory): check the name, then rename.
+        // No hard links here: check the name, then rename.
         struct stat st {};
         if (lstat(candidate.c_str(), &st) == 0) continue;
-        if (errno != ENOENT || rename(path.c_str(), candidate.c_str()) != 0) {
+        if (errno != ENOENT || fs.Fails("rename", candidate) || rename(path.c_str(), candidate.c_str()) != 0) {
             why = ErrnoText("move to ", candidate);
             return false;
         }
@@ -276,6 +378,23 @@ bool SetAside(const std::string& path, std::string& keptAs, std::string& why) {
     }
     why = "no free name for the damaged copy";
     return false;
+}
+
+// Takes the advisory lock of `file` for as long as the returned descriptor stays open.
+// Returns -1 with `why` set when another holder has it; -2 when no lock can be taken here
+// (the store then runs unlocked and its saves report what is wrong with the directory).
+int TakeLock(const std::string& file, std::string& why, const Fs& fs) {
+    const std::string lockFile = file + ".lock";
+    std::string dirWhy;
+    if (!MakeDirs(ParentDir(file), dirWhy, fs)) return -2;
+    int fd = fs.Fails("open", lockFile) ? -1 : open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return -2;
+    if (!fs.Fails("lock", lockFile) && flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    bool held = errno == EWOULDBLOCK;
+    close(fd);
+    if (!held) return -2;
+    why = "is in use by another running game (it holds " + lockFile + ")";
+    return -1;
 }
 
 template <class T, class Fallback>
@@ -287,72 +406,232 @@ T Read(const Map& values, std::string_view key, Fallback fallback) {
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(std::string filePath) : path(std::move(filePath)) {}
+KeyValueStore::KeyValueStore(std::string filePath, bool exclusiveLock)
+    : path(std::move(filePath)), exclusive(exclusiveLock) {}
+
+KeyValueStore::~KeyValueStore() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    if (writer.joinable()) writer.join();
+    if (lockFd >= 0) close(lockFd);
+}
+
+void KeyValueStore::SetFaultHook(FaultHook hook) {
+    WaitForWrites();
+    faultHook = std::move(hook);
+}
+
+bool KeyValueStore::IsRefused() const {
+    return lastLoad == LoadResult::NotAFile || lastLoad == LoadResult::Unreadable || lastLoad == LoadResult::Locked;
+}
 
 bool KeyValueStore::Load() {
     if (path.empty()) return true;  // memory only: nothing to read, keep what is held
-    // A temporary file means a save was cut off before its rename; the target is still whole.
-    unlink((path + ".tmp").c_str());
+    WaitForWrites();
     values.clear();
-    dirty = false;
+    submittedGeneration = savedGeneration = changeGeneration;
     damagedInPlace = false;
+    loadError.clear();
+
+    const Fs fs{&faultHook};
+    const std::string file = ResolveLinks(path);
+    auto refuse = [&](LoadResult result, std::string why, std::string_view consequence) {
+        lastLoad = result;
+        loadError = path + " " + why;
+        Log::Error(kTag, "[" + path + "] " + why + "; " + std::string(consequence));
+        return false;
+    };
+    // What the path is comes before any lock, read or move.
+    struct stat st {};
+    bool missing = false;
+    if (fs.Fails("stat", file) || stat(file.c_str(), &st) != 0) {
+        missing = errno == ENOENT || errno == ENOTDIR;
+        if (!missing) return refuse(LoadResult::Unreadable, ErrnoText("cannot be checked (stat") + ")", "it is left as it is and nothing is saved");
+    } else if (!S_ISREG(st.st_mode)) {
+        return refuse(LoadResult::NotAFile, KindText(st.st_mode) + ", not a save file",
+                      "nothing was read or moved and nothing is saved");
+    }
+    if (exclusive && lockFd < 0) {
+        std::string why;
+        lockFd = TakeLock(file, why, fs);
+        if (lockFd == -1) return refuse(LoadResult::Locked, why, "nothing is saved by this one");
+        if (lockFd < 0) Log::Warning(kTag, "[" + path + "] cannot take the lock beside it; running unlocked");
+    }
+    // A temporary file means a save was cut off before its rename; the target is still whole.
+    unlink((file + ".tmp").c_str());
+    lastLoad = LoadResult::Missing;
+    if (missing) return true;
 
     std::string data, why;
-    ReadResult read = ReadWholeFile(path, data, why);
+    ReadResult read = ReadStoreFile(file, data, why, fs);
     if (read == ReadResult::Missing) return true;
+    if (read == ReadResult::NotAFile)
+        return refuse(LoadResult::NotAFile, why + ", not a save file", "nothing was read or moved and nothing is saved");
+    if (read == ReadResult::Unreadable) return refuse(LoadResult::Unreadable, why, "it is left as it is and nothing is saved");
     Map parsed;
     if (read == ReadResult::Ok && Parse(data, parsed, why)) {
         values = std::move(parsed);
+        lastLoad = LoadResult::Loaded;
         return true;
     }
+    lastLoad = LoadResult::Damaged;
+    loadError = path + " damaged (" + why + ")";
     std::string keptAs, asideWhy;
-    if (SetAside(path, keptAs, asideWhy)) {
+    if (SetAside(file, keptAs, asideWhy, fs)) {
         Log::Error(kTag, "[" + path + "] damaged, kept as " + keptAs + " (" + why + ")");
     } else {
         damagedInPlace = true;
-        Log::Error(kTag, "[" + path + "] damaged (" + why + ") and could not be moved aside (" +
-                             asideWhy + "); saves wait until it can be");
+        Log::Error(kTag, "[" + path + "] damaged (" + why + ") and could not be moved aside (" + asideWhy +
+                             "); saves wait until it can be");
     }
     return false;
 }
 
 bool KeyValueStore::Save() {
+    WaitForWrites();
     if (path.empty()) {
-        dirty = false;
+        submittedGeneration = savedGeneration = changeGeneration;
         return true;
     }
-    std::string why;
-    auto fail = [&]() {
-        Log::Error(kTag, "[" + path + "] save failed: " + why);
+    if (IsRefused()) {
+        ++failedSaveCount;
+        Log::Error(kTag, "[" + path + "] not saved: " + loadError);
         return false;
-    };
+    }
+    if (!IsDirty()) return true;
+    const uint64_t generation = changeGeneration;
+    Submit(true);
+    WaitForWrites();
+    return savedGeneration >= generation;
+}
+
+bool KeyValueStore::Submit(bool forced) {
+    const uint64_t generation = changeGeneration;
+    submittedGeneration = generation;
+    std::string bytes, why;
+    if (!Serialize(values, bytes, why)) {
+        Report({.generation = generation, .why = why, .forced = forced});
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!writer.joinable()) writer = std::thread([this] { WriterLoop(); });
+        job = Job{std::move(bytes), generation, forced};
+        busy = true;
+    }
+    wake.notify_all();
+    return true;
+}
+
+void KeyValueStore::WriterLoop() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return job.has_value() || stopping; });
+        if (!job) return;  // a job handed over before the stop is still written
+        Job next = std::move(*job);
+        job.reset();
+        lock.unlock();
+        Done result = Write(next.bytes, next.generation);
+        result.forced = next.forced;
+        lock.lock();
+        done.push_back(std::move(result));
+        busy = false;
+        wake.notify_all();
+    }
+}
+
+// Runs on the writer thread; `damagedInPlace` and the hook are only changed while it is idle.
+KeyValueStore::Done KeyValueStore::Write(const std::string& bytes, uint64_t generation) {
+    Done result{.generation = generation};
+    const Fs fs{&faultHook};
+    const std::string file = ResolveLinks(path);
     if (damagedInPlace) {
         std::string keptAs;
         struct stat st {};
-        if (lstat(path.c_str(), &st) == 0 && !SetAside(path, keptAs, why)) return fail();
+        if (lstat(file.c_str(), &st) == 0 && !SetAside(file, keptAs, result.why, fs)) return result;
         damagedInPlace = false;
-        if (!keptAs.empty()) Log::Warning(kTag, "[" + path + "] damaged file kept as " + keptAs);
+        if (!keptAs.empty()) result.note = "damaged file kept as " + keptAs;
     }
-    std::string data;
-    std::string dir = ParentDir(path);
-    if (!Serialize(values, data, why) || !MakeDirs(dir, why)) return fail();
-
-    std::string tmp = path + ".tmp";
-    bool written = WriteSynced(tmp, data, why);
-    if (written && rename(tmp.c_str(), path.c_str()) != 0) {
-        why = ErrnoText("rename ", tmp);
+    const std::string dir = ParentDir(file);
+    if (!MakeDirs(dir, result.why, fs)) return result;
+    // The new file keeps the old one's permissions; a read-only file is never replaced,
+    // whoever the game runs as.
+    std::optional<mode_t> mode;
+    if (struct stat old {}; stat(file.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) {
+            result.why = file + " " + KindText(old.st_mode);
+            return result;
+        }
+        if ((old.st_mode & 0222) == 0) {
+            result.why = file + " is read-only";
+            return result;
+        }
+        mode = old.st_mode & 07777;
+    }
+    const std::string tmp = file + ".tmp";
+    bool written = WriteSynced(tmp, bytes, mode, result.why, fs);
+    if (written && (fs.Fails("rename", tmp) || rename(tmp.c_str(), file.c_str()) != 0)) {
+        result.why = ErrnoText("rename ", tmp);
         written = false;
     }
     if (!written) {
         unlink(tmp.c_str());  // whatever part of the new file made it; the old one is untouched
-        return fail();
+        return result;
     }
-    // The new file is in place; if its directory entry is not durable yet, stay dirty so the
-    // next autosave repeats the write.
-    if (!SyncDir(dir, why)) return fail();
-    dirty = false;
-    ++saveCount;
-    return true;
+    // The new file is in place; if its directory entry is not durable yet, the write counts as
+    // failed so the next autosave repeats it.
+    result.ok = SyncDir(dir, result.why, fs);
+    return result;
+}
+
+void KeyValueStore::WaitForWrites() {
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [this] { return !busy; });
+    }
+    CollectDone();
+}
+
+void KeyValueStore::CollectDone() {
+    std::vector<Done> finished;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (done.empty()) return;
+        finished.swap(done);
+    }
+    for (const Done& d : finished) Report(d);
+}
+
+// Runs on the frame loop's thread, so every log line comes from there in order.
+void KeyValueStore::Report(const Done& d) {
+    if (!d.note.empty()) Log::Warning(kTag, "[" + path + "] " + d.note);
+    if (d.ok) {
+        savedGeneration = std::max(savedGeneration, d.generation);
+        ++saveCount;
+        if (failuresInARow > 0)
+            Log::Info(kTag, "[" + path + "] saved again after " + std::to_string(failuresInARow) + " failed attempts");
+        failuresInARow = 0;
+        unreportedFailures = 0;
+        return;
+    }
+    ++failedSaveCount;
+    // Those changes count as unsubmitted again: the next try comes a second from now.
+    submittedGeneration = savedGeneration;
+    dirtySinceReal = lastTickReal;
+    dirtySinceWallMs = WallMs();
+    const bool first = failuresInARow++ == 0;
+    if (!d.forced && !first && lastTickReal - lastFailureReportReal < 60.0) {
+        ++unreportedFailures;
+        return;
+    }
+    std::string text = "[" + path + "] save failed: " + d.why;
+    if (unreportedFailures > 0) text += " (and " + std::to_string(unreportedFailures) + " times since the last report)";
+    Log::Error(kTag, text);
+    lastFailureReportReal = lastTickReal;
+    unreportedFailures = 0;
 }
 
 int32_t KeyValueStore::GetInt(std::string_view key, int32_t fallback) const {
@@ -399,21 +678,29 @@ void KeyValueStore::DeleteAll() {
 }
 
 void KeyValueStore::MarkDirty() {
-    if (dirty) return;
-    dirty = true;
-    dirtySinceReal = lastTickReal;
-    dirtySinceWallMs = WallMs();
+    // The autosave clock runs from the oldest change no snapshot holds yet.
+    if (submittedGeneration == changeGeneration) {
+        dirtySinceReal = lastTickReal;
+        dirtySinceWallMs = WallMs();
+    }
+    ++changeGeneration;
 }
 
 void KeyValueStore::Tick(double realSeconds) {
     lastTickReal = realSeconds;
-    if (!dirty) return;
-    if (realSeconds - dirtySinceReal < 1.0 && WallMs() - dirtySinceWallMs < 500) return;
-    if (!Save()) {
-        // Retry a second later instead of hitting a failing disk (and the log) every frame.
-        dirtySinceReal = realSeconds;
-        dirtySinceWallMs = WallMs();
+    CollectDone();
+    if (submittedGeneration == changeGeneration) return;
+    if (path.empty()) {
+        submittedGeneration = savedGeneration = changeGeneration;
+        return;
     }
+    if (IsRefused()) return;
+    if (realSeconds - dirtySinceReal < 1.0 && WallMs() - dirtySinceWallMs < 500) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (busy) return;  // the write in flight finishes first; the next frame hands this one over
+    }
+    Submit(false);
 }
 
 std::string KeyValueStore::DefaultPath() {

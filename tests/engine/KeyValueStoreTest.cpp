@@ -4,17 +4,24 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -37,6 +44,16 @@ std::string ReadBytes(const fs::path& p) {
 void WriteBytes(const fs::path& p, std::string_view bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What a directory without write permission refuses, whoever the test runs as: new or
+// removed names in it. Reading the files already there still works.
+KeyValueStore::FaultHook DirectoryNotWritable(const fs::path& dir) {
+    return [prefix = dir.string() + "/"](std::string_view call, const std::string& p) {
+        bool creates = call == "link" || call == "rename" || call == "unlink" ||
+                       (call == "open" && (p.ends_with(".tmp") || p.ends_with(".lock")));
+        return creates && p.starts_with(prefix) ? EACCES : 0;
+    };
 }
 
 bool HasStoreError(const LogCapture& log, std::string_view needle) {
@@ -269,9 +286,14 @@ TEST_F(KeyValueStoreDisk, RoundTripsEveryKeyAndValueExactly) {
     for (int32_t v : kInts) EXPECT_EQ(in.GetInt("i" + std::to_string(v), 77), v);
     EXPECT_FALSE(in.IsDirty());
 
-    // What was loaded writes back byte for byte.
+    // What was loaded writes back byte for byte; with nothing changed nothing is written.
     std::string first = ReadBytes(file);
     ASSERT_TRUE(in.Save());
+    EXPECT_EQ(in.SaveCount(), 0);
+    in.SetInt("scratch", 1);
+    in.DeleteKey("scratch");
+    ASSERT_TRUE(in.Save());
+    EXPECT_EQ(in.SaveCount(), 1);
     EXPECT_EQ(ReadBytes(file), first);
     EXPECT_EQ(Entries(), std::vector<std::string>{"prefs.kv"});
 }
@@ -416,19 +438,19 @@ TEST_F(KeyValueStoreDisk, RepeatedDamagePicksNextFreeName) {
 }
 
 TEST_F(KeyValueStoreDisk, DamagedFileThatCannotBeMovedIsNeverReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions";
     WriteBytes(file, "damaged");
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     LogCapture log;
     KeyValueStore s(Path());
+    s.SetFaultHook(DirectoryNotWritable(dir));
     EXPECT_FALSE(s.Load());
+    EXPECT_EQ(s.LastLoad(), KeyValueStore::LoadResult::Damaged);
     EXPECT_TRUE(HasStoreError(log, "could not be moved aside"));
     s.SetInt("coins", 1);
     EXPECT_FALSE(s.Save());
     EXPECT_EQ(ReadBytes(file), "damaged");
 
     // Once the directory is writable again the damaged copy moves aside before the save.
-    fs::permissions(dir, fs::perms::owner_all);
+    s.SetFaultHook(nullptr);
     EXPECT_TRUE(s.Save());
     EXPECT_EQ(ReadBytes(Path() + ".damaged-1"), "damaged");
     KeyValueStore in(Path());
@@ -439,15 +461,17 @@ TEST_F(KeyValueStoreDisk, DamagedFileThatCannotBeMovedIsNeverReplaced) {
 // A failed save keeps the old file byte for byte, leaves no temporary file and stays dirty.
 class KeyValueStoreSaveFailure : public KeyValueStoreDisk {
 protected:
-    void ExpectFailedSave(const fs::path& target, const std::string& oldBytes) {
+    void ExpectFailedSave(const fs::path& target, const std::string& oldBytes, KeyValueStore::FaultHook hook = nullptr) {
         LogCapture log;
         KeyValueStore s(target.string());
         ASSERT_TRUE(s.Load());
+        s.SetFaultHook(std::move(hook));
         s.SetString("name", "changed");
         EXPECT_FALSE(s.Save());
         EXPECT_TRUE(HasStoreError(log, "save failed"));
         EXPECT_TRUE(s.IsDirty());
         EXPECT_EQ(s.SaveCount(), 0);
+        EXPECT_EQ(s.FailedSaveCount(), 1);
         EXPECT_EQ(s.GetString("name"), "changed");
         if (!oldBytes.empty()) {
             EXPECT_EQ(ReadBytes(target), oldBytes);
@@ -469,11 +493,24 @@ TEST_F(KeyValueStoreSaveFailure, TempNameTakenByADirectory) {
 }
 
 TEST_F(KeyValueStoreSaveFailure, DirectoryNotWritable) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions";
     std::string old = WriteGoodFile(file);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    ExpectFailedSave(file, old, DirectoryNotWritable(dir));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"prefs.kv"});
+}
+
+TEST_F(KeyValueStoreSaveFailure, FileIsReadOnly) {
+    std::string old = WriteGoodFile(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ExpectFailedSave(file, old);
     EXPECT_EQ(Entries(), std::vector<std::string>{"prefs.kv"});
+}
+
+TEST_F(KeyValueStoreSaveFailure, EveryStepOfTheWriteCanFail) {
+    for (const char* call : {"open", "write", "fsync", "rename", "mkdir"}) {
+        SCOPED_TRACE(call);
+        std::string old = WriteGoodFile(file);
+        ExpectFailedSave(file, old, [call](std::string_view c, const std::string&) { return c == call ? EIO : 0; });
+    }
 }
 
 TEST_F(KeyValueStoreSaveFailure, DiskFullMidWrite) {
@@ -516,6 +553,7 @@ TEST_F(KeyValueStoreDisk, AutosaveWaitsOneSimulatedSecond) {
         EXPECT_FALSE(fs::exists(file));
     }
     s.Tick(11.0);
+    s.WaitForWrites();
     EXPECT_EQ(s.SaveCount(), 1);
     EXPECT_FALSE(s.IsDirty());
     KeyValueStore in(Path());
@@ -523,6 +561,7 @@ TEST_F(KeyValueStoreDisk, AutosaveWaitsOneSimulatedSecond) {
     EXPECT_EQ(in.GetInt("coins"), 5);
 
     for (double t = 11.0; t < 20.0; t += 0.25) s.Tick(t);
+    s.WaitForWrites();
     EXPECT_EQ(s.SaveCount(), 1);  // nothing changed, nothing written
 }
 
@@ -531,9 +570,11 @@ TEST_F(KeyValueStoreDisk, LaterChangesDoNotPostponeAutosave) {
     s.Tick(0.0);
     s.SetInt("coins", 1);
     s.Tick(0.6);
+    s.WaitForWrites();
     if (s.SaveCount() != 0) GTEST_SKIP() << "the wall clock rule saved first";
     s.SetInt("coins", 2);
     s.Tick(1.0);
+    s.WaitForWrites();
     EXPECT_EQ(s.SaveCount(), 1);
     KeyValueStore in(Path());
     ASSERT_TRUE(in.Load());
@@ -546,26 +587,34 @@ TEST_F(KeyValueStoreDisk, WallClockSavesWhenSimulatedTimeStalls) {
     s.SetInt("coins", 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     s.Tick(3.0);
+    s.WaitForWrites();
     EXPECT_EQ(s.SaveCount(), 1);
     EXPECT_FALSE(s.IsDirty());
 }
 
-TEST_F(KeyValueStoreDisk, FailingAutosaveRetriesOncePerSecond) {
+TEST_F(KeyValueStoreDisk, FailingAutosaveRetriesEverySecondAndLogsOnceAMinute) {
     WriteBytes(dir / "blocker", "");
     LogCapture log;
     KeyValueStore s((dir / "blocker" / "prefs.kv").string());
     s.Tick(0.0);
     s.SetInt("coins", 1);
-    auto start = std::chrono::steady_clock::now();
-    s.Tick(1.0);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-    s.Tick(1.5);
-    if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(450)) {
-        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    // Simulated time runs far ahead of the wall clock here, so only the one-second rule fires.
+    for (int frame = 1; frame <= 150 * 60; ++frame) {
+        s.Tick(frame / 60.0);
+        s.WaitForWrites();
     }
-    s.Tick(2.0);
-    EXPECT_GE(log.Count(LogLevel::Error), 2u);
+    EXPECT_GE(s.FailedSaveCount(), 140);
+    EXPECT_LE(s.FailedSaveCount(), 200);  // a slow machine adds wall-clock retries
+    EXPECT_EQ(log.Count(LogLevel::Error), 3u);  // the first failure, then one a minute
+    EXPECT_TRUE(HasStoreError(log, "times since the last report"));
     EXPECT_TRUE(s.IsDirty());
+
+    fs::remove(dir / "blocker");
+    s.Tick(151.5);
+    s.WaitForWrites();
+    EXPECT_FALSE(s.IsDirty());
+    EXPECT_EQ(s.SaveCount(), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info), 1u);  // saved again after the failures
 }
 
 std::string Payload(int32_t n) {
@@ -589,12 +638,17 @@ TEST_F(KeyValueStoreDisk, SurvivesBeingKilledWhileSaving) {
             KeyValueStore s(Path());
             if (!s.Load()) _exit(2);
             int32_t n = s.GetInt("counter");
+            bool told = false;
+            // Autosave only: the frame loop hands snapshots to the writer and never waits.
             for (int i = 0;; ++i) {
                 s.SetInt("counter", ++n);
                 s.SetString("payload", Payload(n));
                 s.Tick(i * 0.3);
-                if (i % 2 == 1 && !s.Save()) _exit(3);
-                if (i == 4 && write(ready[1], "r", 1) != 1) _exit(4);
+                if (s.FailedSaveCount() != 0) _exit(3);
+                if (!told && s.SaveCount() >= 2) {
+                    told = true;
+                    if (write(ready[1], "r", 1) != 1) _exit(4);
+                }
             }
         }
         close(ready[1]);
@@ -614,6 +668,215 @@ TEST_F(KeyValueStoreDisk, SurvivesBeingKilledWhileSaving) {
         EXPECT_EQ(s.GetString("payload"), Payload(counter));  // both keys from the same save
         last = counter;
     }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"prefs.kv"});
+}
+
+
+TEST_F(KeyValueStoreDisk, PathThatIsNotARegularFileIsRefusedUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"socket",
+         [](const fs::path& p) {
+             int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un addr{};
+             addr.sun_family = AF_UNIX;
+             ASSERT_LT(p.string().size(), sizeof addr.sun_path);
+             std::strcpy(addr.sun_path, p.c_str());
+             ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+             close(fd);
+         }},
+        // Through a link, so nothing could ever move the device itself.
+        {"device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        fs::path p = dir / ("s" + std::to_string(i));
+        cases[i].make(p);
+        const auto before = Entries();
+        LogCapture log;
+        KeyValueStore s(p.string(), true);
+        EXPECT_FALSE(s.Load());
+        EXPECT_EQ(s.LastLoad(), KeyValueStore::LoadResult::NotAFile);
+        EXPECT_TRUE(s.IsRefused());
+        EXPECT_TRUE(HasStoreError(log, "not a save file"));
+        s.SetInt("coins", 1);
+        for (double t = 0; t < 3; t += 0.5) s.Tick(t);
+        EXPECT_FALSE(s.Save());
+        EXPECT_EQ(s.SaveCount(), 0);
+        EXPECT_EQ(Entries(), before);
+        if (cases[i].name == std::string("directory")) {
+            EXPECT_TRUE(fs::exists(p / "inside"));
+        }
+    }
+}
+
+TEST_F(KeyValueStoreDisk, FileThatMayNotBeReadIsAnErrorNotDamage) {
+    const std::string good = WriteGoodFile(file);
+    LogCapture log;
+    KeyValueStore s(Path());
+    s.SetFaultHook([this](std::string_view call, const std::string& p) { return call == "open" && p == Path() ? EACCES : 0; });
+    EXPECT_FALSE(s.Load());
+    EXPECT_EQ(s.LastLoad(), KeyValueStore::LoadResult::Unreadable);
+    EXPECT_TRUE(HasStoreError(log, "cannot be read"));
+    s.SetInt("coins", 1);
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(ReadBytes(file), good);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"prefs.kv"});
+}
+
+TEST_F(KeyValueStoreDisk, HeaderIsCheckedBeforeTheRestIsRead) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t readsAtMost;
+    };
+    std::string good = WriteGoodFile(file);
+    std::string foreign(3u << 20, 'x');
+    std::string longer = good;
+    longer.insert(30, std::string(1u << 20, '\0'));
+    const std::vector<Case> cases = {
+        {"oversized", std::string(KeyValueStore::kMaxFileBytes + 1, '\0'), 0},
+        {"foreign", foreign, 1},
+        {"length does not match the size", longer, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(file, c.bytes);
+        size_t reads = 0;
+        LogCapture log;
+        KeyValueStore s(Path());
+        s.SetFaultHook([&reads](std::string_view call, const std::string&) {
+            reads += call == "read";
+            return 0;
+        });
+        EXPECT_FALSE(s.Load());
+        EXPECT_EQ(s.LastLoad(), KeyValueStore::LoadResult::Damaged);
+        EXPECT_LE(reads, c.readsAtMost);
+        EXPECT_EQ(fs::file_size(Path() + ".damaged-1"), c.bytes.size());
+        fs::remove(Path() + ".damaged-1");
+    }
+}
+
+TEST_F(KeyValueStoreDisk, SymbolicLinkIsWrittenThroughAndStays) {
+    fs::create_directories(dir / "real");
+    const fs::path real = dir / "real" / "prefs.kv";
+    WriteGoodFile(real);
+    fs::create_symlink("real/prefs.kv", file);
+
+    KeyValueStore s(Path());
+    ASSERT_TRUE(s.Load());
+    EXPECT_EQ(s.GetInt("coins"), 1234);
+    s.SetInt("coins", 7);
+    ASSERT_TRUE(s.Save());
+    EXPECT_TRUE(fs::is_symlink(file));
+    KeyValueStore direct(real.string());
+    ASSERT_TRUE(direct.Load());
+    EXPECT_EQ(direct.GetInt("coins"), 7);
+
+    // A damaged file behind the link is set aside beside itself; the link stays and the next
+    // save recreates the file it names.
+    WriteBytes(real, "damaged");
+    LogCapture log;
+    EXPECT_FALSE(s.Load());
+    EXPECT_EQ(ReadBytes(real.string() + ".damaged-1"), "damaged");
+    s.SetInt("coins", 8);
+    ASSERT_TRUE(s.Save());
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_TRUE(direct.Load());
+    EXPECT_EQ(direct.GetInt("coins"), 8);
+}
+
+TEST_F(KeyValueStoreDisk, SecondExclusiveStoreOnOneFileIsRefused) {
+    WriteGoodFile(file);
+    auto first = std::make_unique<KeyValueStore>(Path(), true);
+    ASSERT_TRUE(first->Load());
+    WriteBytes(Path() + ".tmp", "the first one's write in progress");
+    {
+        LogCapture log;
+        KeyValueStore second(Path(), true);
+        EXPECT_FALSE(second.Load());
+        EXPECT_EQ(second.LastLoad(), KeyValueStore::LoadResult::Locked);
+        EXPECT_TRUE(HasStoreError(log, "in use by another running game"));
+        second.SetInt("coins", 1);
+        EXPECT_FALSE(second.Save());
+        EXPECT_EQ(ReadBytes(Path() + ".tmp"), "the first one's write in progress");
+    }
+    first->SetInt("coins", 99);
+    ASSERT_TRUE(first->Save());
+    first.reset();
+    KeyValueStore third(Path(), true);
+    ASSERT_TRUE(third.Load());
+    EXPECT_EQ(third.GetInt("coins"), 99);
+}
+
+// Holds the writer inside its fsync until released, the way a loaded disk does.
+class StalledDisk {
+public:
+    KeyValueStore::FaultHook Hook() {
+        return [this](std::string_view call, const std::string&) {
+            if (call != "fsync") return 0;
+            std::unique_lock<std::mutex> lock(m);
+            stalled = true;
+            cv.notify_all();
+            cv.wait(lock, [this] { return released; });
+            return 0;
+        };
+    }
+    void WaitUntilStalled() {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [this] { return stalled; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(m);
+        released = true;
+        cv.notify_all();
+    }
+
+private:
+    std::mutex m;
+    std::condition_variable cv;
+    bool stalled = false, released = false;
+};
+
+TEST_F(KeyValueStoreDisk, FramesGoOnWhileTheWriterWaitsForTheDisk) {
+    StalledDisk disk;
+    KeyValueStore s(Path());
+    s.SetFaultHook(disk.Hook());
+    s.Tick(0.0);
+    s.SetInt("coins", 1);
+    s.Tick(1.0);
+    disk.WaitUntilStalled();
+    // The write is in flight; frames keep running and keep changing memory.
+    for (int frame = 0; frame < 120; ++frame) {
+        s.SetInt("coins", 2 + frame);
+        s.Tick(1.0 + frame / 60.0);
+    }
+    EXPECT_TRUE(s.IsDirty());
+    EXPECT_EQ(s.SaveCount(), 0);
+    disk.Release();
+    // Quit waits for the write in flight and then writes the newest state.
+    ASSERT_TRUE(s.Save());
+    EXPECT_FALSE(s.IsDirty());
+    KeyValueStore in(Path());
+    ASSERT_TRUE(in.Load());
+    EXPECT_EQ(in.GetInt("coins"), 121);
+}
+
+TEST_F(KeyValueStoreDisk, DestroyingTheStoreFinishesTheWriteInFlight) {
+    {
+        KeyValueStore s(Path());
+        s.Tick(0.0);
+        s.SetInt("coins", 5);
+        s.Tick(1.0);
+    }
+    KeyValueStore in(Path());
+    ASSERT_TRUE(in.Load());
+    EXPECT_EQ(in.GetInt("coins"), 5);
     EXPECT_EQ(Entries(), std::vector<std::string>{"prefs.kv"});
 }
 
