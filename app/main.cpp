@@ -2,9 +2,4 @@
 
 #include "app/Runner.h"
 
-int main(int argc, char** argv) {
-    RunnerOptions options;
-    int exitCode = 0;
-    if (!ParseRunnerOptions(argc, argv, options, std::cout, exitCode)) return exitCode;
-    return RunGame(options, std::cout);
-}
+int main(int argc, char** argv) { return RunMain(argc, argv, std::cout, std::cerr); }

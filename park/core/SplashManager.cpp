@@ -5,15 +5,18 @@
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
-#include "engine/Prefs.h"
 #include "engine/World.h"
 #include "park/core/GameConstants.h"
 
 void SplashManager::Start() {
     if (GameConstants::GetFirstStart() == 0) {
-        engine::Log::Info("splash", "first start: clearing the download cache and the saved progress");
+        // Only a store without the first-start mark is wiped; say which case this is.
+        const size_t keys = engine::World::Current().Store().Size();
+        engine::Log::Info("splash", keys == 0 ? std::string("first start: a new game begins (nothing saved before)")
+                                              : "first start: a new game begins; the store's " + std::to_string(keys) +
+                                                    " keys without a first-start mark are cleared");
         engine::Platform().ClearDownloadCache();
-        engine::Prefs::DeleteAll();
+        GameConstants::DeleteAllProgress();
         GameConstants::SetFirstStart();
     }
     onceCheck = false;

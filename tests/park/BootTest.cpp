@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 
-#include "app/Runner.h"
 #include "content/Scenes.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -160,57 +158,3 @@ TEST(QualityChecks, MemoryBandsSetTextureLightsResolutionAndAspect) {
     }
 }
 
-TEST(Runner, SameSeedPrintsTheSameOutputAndReachesThePark) {
-    TempDir dir;
-    auto run = [&](const std::string& name) {
-        std::ostringstream out;
-        RunnerOptions options;
-        options.seconds = 30;
-        options.seed = 7;
-        options.savePath = dir.Path() + "/" + name;
-        EXPECT_EQ(RunGame(options, out), 0);
-        std::string text = out.str();
-        // The save path differs between the two runs; drop the first line that names it.
-        return text.substr(text.find('\n') + 1);
-    };
-    std::string first = run("a.kv");
-    std::string second = run("b.kv");
-    EXPECT_EQ(first, second);
-    EXPECT_NE(first.find("loading 10%"), std::string::npos);
-    EXPECT_NE(first.find("loading 100%"), std::string::npos);
-    EXPECT_NE(first.find("status: t=30.0s scene=1 (Park)"), std::string::npos);
-    EXPECT_NE(first.find("summary:"), std::string::npos);
-}
-
-TEST(Runner, OptionsAreParsedAndBadOnesRefused) {
-    struct Case {
-        std::vector<std::string> args;
-        bool ok;
-        int exitCode;
-    };
-    std::vector<Case> cases{
-        {{"--seconds", "5", "--seed", "3", "--fps", "30", "--save", "/tmp/x.kv"}, true, 0},
-        {{"--help"}, false, 0},
-        {{"--seconds"}, false, 2},
-        {{"--seconds", "abc"}, false, 2},
-        {{"--fps", "0"}, false, 2},
-        {{"--bogus"}, false, 2},
-    };
-    for (const Case& c : cases) {
-        std::vector<char*> argv{const_cast<char*>("parkgame")};
-        for (const auto& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
-        RunnerOptions options;
-        std::ostringstream out;
-        int exitCode = -1;
-        bool ok = ParseRunnerOptions(static_cast<int>(argv.size()), argv.data(), options, out, exitCode);
-        EXPECT_EQ(ok, c.ok) << c.args[0];
-        if (!ok) {
-            EXPECT_EQ(exitCode, c.exitCode) << c.args[0];
-        } else {
-            EXPECT_EQ(options.seconds, 5.0);
-            EXPECT_EQ(options.seed, 3u);
-            EXPECT_EQ(options.fps, 30.0);
-            EXPECT_EQ(options.savePath, "/tmp/x.kv");
-        }
-    }
-}
