@@ -33,4 +33,10 @@ public:
 
     /// Leaves the park for the boat scene behind the loading screen.
     void SwitchToShipScene();
+
+private:
+    /// Draws the character toward the centre by the share `dt` * 3 (at most all the way).
+    void PullCharacter(float dt);
+    /// Opens the claim panel on the newest ship's picture.
+    void OpenClaimPanel();
 };

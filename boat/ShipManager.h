@@ -38,4 +38,9 @@ public:
     void DestroyExceededNpc();
     /// Sends every passenger to its park spawn point.
     void MoveTowardParkOutsideBuffer();
+
+private:
+    /// Sends `rider` to the seat at currentPosIndex and lists it aboard; false (nothing changes)
+    /// when it is aboard already, there is no such seat or it cannot walk the deck.
+    bool SendToNextSeat(NpcController& rider);
 };

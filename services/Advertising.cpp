@@ -31,4 +31,18 @@ bool ShowOpenAppAd() {
     return true;
 }
 
+bool hideadaptiveBanner() {
+    AdmobManager* ads = Manager();
+    if (ads == nullptr) return false;
+    ads->hideadaptiveBanner();
+    return true;
+}
+
+bool ShowRectBannerAd() {
+    AdmobManager* ads = Manager();
+    if (ads == nullptr) return false;
+    ads->ShowRectBannerAd();
+    return true;
+}
+
 }  // namespace Advertising

@@ -14,5 +14,9 @@ bool LogEvent(const std::string& name);
 bool ShowInterstitialAd(const std::string& eventName);
 /// Asks for the app-open advert; false without a manager.
 bool ShowOpenAppAd();
+/// Hides the bottom banners; false without a manager.
+bool hideadaptiveBanner();
+/// Shows the medium rectangle; false without a manager.
+bool ShowRectBannerAd();
 
 }  // namespace Advertising
