@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/ParkLayout.h"
@@ -104,7 +105,7 @@ SceneObject* PlacePanCamera(Context& ctx, const std::string& name, Vec3 position
 // Money.
 /// A money pile at `position` saving its bills under `saveKey`; its zone joins AllMoneyHubs.
 MoneyStockPile* PlacePile(Context& ctx, const std::string& name, SceneObject* parent, Vec3 position,
-                          const std::string& saveKey);
+                          std::string_view saveKey);
 
 // Walkers.
 /// The moving parts of a visitor-like walker, added to `object` in this order: animator ("State"

@@ -107,7 +107,7 @@ SceneObject* PlacePanCamera(Context& ctx, const std::string& name, Vec3 position
 }
 
 MoneyStockPile* PlacePile(Context& ctx, const std::string& name, SceneObject* parent, Vec3 position,
-                          const std::string& saveKey) {
+                          std::string_view saveKey) {
     SceneObject* o = Place(ctx, name, parent, position);
     engine::BoxCollider* zone = AddZone(o, "Untagged");
     auto* pile = o->AddComponent<MoneyStockPile>();

@@ -14,7 +14,10 @@
 //         |   main money pile           spawn grid (outside buffer)       |
 //     -62 +--------------------------------------------------------------+
 #pragma once
+#include <string_view>
+
 #include "engine/Math.h"
+#include "park/core/GameConstants.h"
 
 namespace content::layout {
 
@@ -172,14 +175,14 @@ struct SegmentPlan {
     SegmentKind kind;
     int index;             // into kRides (the segment number), kBridges or kLands
     int price;             // dollars
-    const char* saveKeyLand;
+    std::string_view saveKeyLand;
     const char* rideName;  // the unlock event is "unlocked_" + rideName
     Vec3 surface;          // the unlock surface
     Vec3 camera;           // the showcase camera, looking at the segment
 };
 constexpr SegmentPlan kSegments[] = {
-    {SegmentKind::Ride, 0, 100, "ChairSwingRemainingPrice", "chairswing", {-28, 0, -36.5f}, {-14, 12, -42}},
-    {SegmentKind::Ride, 1, 400, "CottonCandyRemainingPrice", "cottoncandy", {-12, 0, -14.5f}, {-12, 9, -22}},
+    {SegmentKind::Ride, 0, 100, GameConstants::ChairSwingPriceKey, "chairswing", {-28, 0, -36.5f}, {-14, 12, -42}},
+    {SegmentKind::Ride, 1, 400, GameConstants::CottonCandyPriceKey, "cottoncandy", {-12, 0, -14.5f}, {-12, 9, -22}},
     {SegmentKind::Ride, 2, 1000, "CarouselRemainingPrice", "carousel", {24, 0, -4.5f}, {12, 12, -26}},
     {SegmentKind::Bridge, 0, 1800, "NorthBridgeRemainingPrice", "northbridge", {17, 0, -5}, {17, 10, -14}},
     {SegmentKind::Ride, 4, 2750, "BumperCarsRemainingPrice", "bumpercars", {9, 0, 5.5f}, {11, 12, -4}},

@@ -26,6 +26,7 @@
 #include "park/core/ParkManager.h"
 #include "park/counters/RideManager.h"
 #include "park/character/ThirdPersonController.h"
+#include "park/core/GameConstants.h"
 #include "park/counters/TicketCounter.h"
 #include "park/unlocks/UnlockLand.h"
 #include "park/unlocks/UnlockManager.h"
@@ -51,7 +52,7 @@ SceneObject* PlaceOffer(Context& ctx, SceneObject* parent, const L::ZonePlan& pl
 }
 
 MoneyStockPile* PlaceRewardPile(Context& ctx, const std::string& name, SceneObject* parent, Vec3 position,
-                                const std::string& saveKey) {
+                                std::string_view saveKey) {
     MoneyStockPile* pile = PlacePile(ctx, name, parent, position, saveKey);
     pile->rewardedAmount = true;  // rebuilt from its key each time the reward shows it
     pile->gameObject()->SetActive(false);
@@ -64,7 +65,7 @@ void BuildZones(Context& ctx) {
     SceneObject* zones = ctx.world.CreateObject("Zones");
 
     // Outside the gate: where the boat levels' earnings land and the onboarding starts.
-    MoneyStockPile* mainPile = PlacePile(ctx, "MainMoneyPile", zones, L::kMainPile, "NpcCollection");
+    MoneyStockPile* mainPile = PlacePile(ctx, "MainMoneyPile", zones, L::kMainPile, GameConstants::NpcCollectionPileKey);
     mainPile->isShipMoneyStockPile = true;
     ctx.built.mainPile = mainPile;
     pm->MoneyStackPos = mainPile->gameObject();
@@ -73,9 +74,9 @@ void BuildZones(Context& ctx) {
         PlacePanCamera(ctx, "MainMoneyPileCamera", L::kMainPileCamera, mainPile->gameObject());
 
     pm->BriefcaseObj = PlaceOffer(ctx, zones, L::kBriefcaseZone);
-    pm->BriefcaseRwd = PlaceRewardPile(ctx, "BriefcasePile", zones, L::kBriefcasePile, "Briefcase")->gameObject();
+    pm->BriefcaseRwd = PlaceRewardPile(ctx, "BriefcasePile", zones, L::kBriefcasePile, GameConstants::BriefcasePileKey)->gameObject();
     pm->InvestorObj = PlaceOffer(ctx, zones, L::kInvestorZone);
-    pm->InvestorRwd = PlaceRewardPile(ctx, "InvestorPile", zones, L::kInvestorPile, "Investor")->gameObject();
+    pm->InvestorRwd = PlaceRewardPile(ctx, "InvestorPile", zones, L::kInvestorPile, GameConstants::InvestorPileKey)->gameObject();
     ctx.built.investorPointer = PlacePointer(ctx, "InvestorPointer", zones, L::kInvestorZone.position);
 
     pm->CarPoint = PlaceOffer(ctx, zones, L::kCarZone);

@@ -31,7 +31,7 @@ DirectionArrow* Arrow(const CameraChangeController& self) {
 }
 
 bool IsOnboardingOver() {
-    return GameConstants::GetOnboardingType("OnboardingStep") == OnboardingTutorial::OnboardingEnd;
+    return GameConstants::GetOnboardingType(GameConstants::OnboardingStepKey) == OnboardingTutorial::OnboardingEnd;
 }
 
 // Lets go of the stick and hides its canvas, so the player cannot walk away during the swing.

@@ -1,5 +1,6 @@
 #include "park/core/GameConstants.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -11,6 +12,9 @@ namespace Prefs = engine::Prefs;
 
 
 namespace {
+// The largest balance that is still a whole number of bills.
+constexpr int kMostMoney = std::numeric_limits<int>::max() / GameConstants::DollarPrice * GameConstants::DollarPrice;
+
 int SaturatingAdd(int a, int64_t b) {
     int64_t sum = static_cast<int64_t>(a) + b;
     if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -38,8 +42,32 @@ int GameConstants::ShipCount() {
     return ships.controller ? ships.count : -1;
 }
 
+void GameConstants::DeleteAllProgress() { Prefs::DeleteAll(); }
+bool GameConstants::SaveProgress() { return Prefs::Save(); }
+
 int GameConstants::GetMoney() { return Prefs::GetInt("dollar", 0); }
 void GameConstants::SetMoney(int money) { Prefs::SetInt("dollar", money); }
+
+void GameConstants::CreditBills(int bills) {
+    if (bills < 0) {
+        engine::Log::Error("progress", "credit of " + std::to_string(bills) + " bills refused");
+        return;
+    }
+    const int money = GetMoney();
+    const int64_t target = std::min<int64_t>(static_cast<int64_t>(money) + static_cast<int64_t>(bills) * DollarPrice,
+                                             kMostMoney);
+    // A balance already past the last whole bill (only a damaged save) is left as it is.
+    if (target > money) IncrementMoney(static_cast<int>(target - money));
+}
+
+int GameConstants::PayMoney(int money) {
+    const int held = std::max(GetMoney(), 0);
+    int taken = std::clamp(money, 0, held);
+    taken -= taken % DollarPrice;
+    if (taken > 0) DecrementMoney(taken);
+    return taken;
+}
+
 void GameConstants::IncrementMoney(int money) { Prefs::SetInt("dollar", SaturatingAdd(GetMoney(), money)); }
 void GameConstants::DecrementMoney(int money) {
     Prefs::SetInt("dollar", SaturatingAdd(GetMoney(), -static_cast<int64_t>(money)));
@@ -85,6 +113,7 @@ void GameConstants::SetShipNoUnlock(int unlock) {
 }
 
 int GameConstants::GetShipNoClaim(int unlock) { return Prefs::GetInt("ShipClaim" + std::to_string(unlock), 0); }
+void GameConstants::SetFirstShipClaim() { Prefs::SetInt("ShipClaim0", 1); }
 
 void GameConstants::SetShipNoClaim(int unlock) {
     int ships = ShipTemplateCount();
@@ -132,10 +161,10 @@ void GameConstants::SetIsRidesUnlock(int RidesNumber, int unlock) {
     Prefs::SetInt("Rides" + std::to_string(RidesNumber), unlock);
 }
 
-float GameConstants::GetUnlockingRideRemainingMoney(const std::string& unlockingRideName, float startingMoney) {
+float GameConstants::GetUnlockingRideRemainingMoney(std::string_view unlockingRideName, float startingMoney) {
     return Prefs::GetFloat(unlockingRideName, startingMoney);
 }
-void GameConstants::SetUnlockingRideRemainingMoney(const std::string& unlockingRideName, float remainingMoney) {
+void GameConstants::SetUnlockingRideRemainingMoney(std::string_view unlockingRideName, float remainingMoney) {
     Prefs::SetFloat(unlockingRideName, remainingMoney);
 }
 int GameConstants::GetUnlockingQueueRemainingMoney(const std::string& unlockingQueueName, int queueMoney) {
@@ -144,15 +173,15 @@ int GameConstants::GetUnlockingQueueRemainingMoney(const std::string& unlockingQ
 void GameConstants::SetUnlockingQueueRemainingMoney(const std::string& unlockingRideName, int remainingMoney) {
     Prefs::SetInt(unlockingRideName, remainingMoney);
 }
-int GameConstants::GetStockPileData(const std::string& MoneyHubName) { return Prefs::GetInt(MoneyHubName, 0); }
-void GameConstants::SetStockPileData(const std::string& MoneyHubName, int storeMoney) {
+int GameConstants::GetStockPileData(std::string_view MoneyHubName) { return Prefs::GetInt(MoneyHubName, 0); }
+void GameConstants::SetStockPileData(std::string_view MoneyHubName, int storeMoney) {
     Prefs::SetInt(MoneyHubName, SaturatingAdd(GetStockPileData(MoneyHubName), storeMoney));
 }
-void GameConstants::ResetStockPileData(const std::string& MoneyHubName, int storeMoney) {
+void GameConstants::ResetStockPileData(std::string_view MoneyHubName, int storeMoney) {
     Prefs::SetInt(MoneyHubName, storeMoney);
 }
 
-void GameConstants::SetOnboardingType(const std::string& key, OnboardingType onboardingType) {
+void GameConstants::SetOnboardingType(std::string_view key, OnboardingType onboardingType) {
     std::string_view name = OnboardingTutorial::TypeName(onboardingType);
     if (name.empty()) {
         engine::Log::Error("progress", "onboarding step " + std::to_string(static_cast<int>(onboardingType)) +
@@ -162,7 +191,7 @@ void GameConstants::SetOnboardingType(const std::string& key, OnboardingType onb
     Prefs::SetString(key, name);
 }
 
-GameConstants::OnboardingType GameConstants::GetOnboardingType(const std::string& key) {
+GameConstants::OnboardingType GameConstants::GetOnboardingType(std::string_view key) {
     std::string text = Prefs::GetString(key, "");
     if (text.empty()) return OnboardingTutorial::GoToMainMoneyHub;
     if (auto parsed = OnboardingTutorial::ParseType(text)) return *parsed;

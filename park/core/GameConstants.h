@@ -14,8 +14,30 @@ public:
     /// Dollars per bill.
     static constexpr int DollarPrice = 5;
 
+    /// Keys that callers name: the onboarding step, and the editor-named keys that the park
+    /// manager sets itself (money piles and unlock surfaces the scene builder gives these names).
+    static constexpr std::string_view OnboardingStepKey = "OnboardingStep";
+    static constexpr std::string_view BriefcasePileKey = "Briefcase";
+    static constexpr std::string_view InvestorPileKey = "Investor";
+    static constexpr std::string_view NpcCollectionPileKey = "NpcCollection";
+    static constexpr std::string_view ChairSwingPriceKey = "ChairSwingRemainingPrice";
+    static constexpr std::string_view CottonCandyPriceKey = "CottonCandyRemainingPrice";
+
+    /// The first-start wipe: deletes every saved key.
+    static void DeleteAllProgress();
+    /// Asks the store to write its contents to storage now; false when that failed.
+    static bool SaveProgress();
+
+    // The balance holds whole bills: game code changes it only through CreditBills, PayMoney and
+    // the reset SetMoney(0). The raw Increment/Decrement below are the steps those verbs take.
     static int GetMoney();
     static void SetMoney(int money);
+    /// Adds `bills` whole bills to "dollar", saturating at the largest whole-bill amount; a
+    /// negative count is refused (nothing changes).
+    static void CreditBills(int bills);
+    /// Takes up to `money` dollars from "dollar" in whole bills, never more than it holds;
+    /// returns the dollars taken (0 when it holds less than one bill).
+    [[nodiscard]] static int PayMoney(int money);
     /// "dollar" + money, saturating at the int32 limits.
     static void IncrementMoney(int money);
     /// "dollar" − money, saturating at the int32 limits; no lower bound otherwise.
@@ -54,6 +76,8 @@ public:
     /// Adds `unlock` to "ShipUnlocked" only while the result stays a valid ship index.
     static void SetShipNoUnlock(int unlock);
     static int GetShipNoClaim(int unlock);
+    /// Marks the first ship claimed without consulting the boat level controller: it is always owned.
+    static void SetFirstShipClaim();
     /// Marks ship `unlock` claimed; only for a valid ship index.
     static void SetShipNoClaim(int unlock);
     static int GetSelectedShip();
@@ -80,17 +104,17 @@ public:
     static int GetIsRidesUnlock(int RidesNumber);
     static void SetIsRidesUnlock(int RidesNumber, int unlock);
 
-    static float GetUnlockingRideRemainingMoney(const std::string& unlockingRideName, float startingMoney);
-    static void SetUnlockingRideRemainingMoney(const std::string& unlockingRideName, float remainingMoney);
+    static float GetUnlockingRideRemainingMoney(std::string_view unlockingRideName, float startingMoney);
+    static void SetUnlockingRideRemainingMoney(std::string_view unlockingRideName, float remainingMoney);
     static int GetUnlockingQueueRemainingMoney(const std::string& unlockingQueueName, int queueMoney);
     static void SetUnlockingQueueRemainingMoney(const std::string& unlockingRideName, int remainingMoney);
-    static int GetStockPileData(const std::string& MoneyHubName);
+    static int GetStockPileData(std::string_view MoneyHubName);
     /// Adds `storeMoney` bills to the pile's saved count.
-    static void SetStockPileData(const std::string& MoneyHubName, int storeMoney);
-    static void ResetStockPileData(const std::string& MoneyHubName, int storeMoney);
+    static void SetStockPileData(std::string_view MoneyHubName, int storeMoney);
+    static void ResetStockPileData(std::string_view MoneyHubName, int storeMoney);
 
-    /// Saves the step under `key` by its declared name.
-    static void SetOnboardingType(const std::string& key, OnboardingType onboardingType);
+    /// Saves the step under `key` (OnboardingStepKey) by its declared name.
+    static void SetOnboardingType(std::string_view key, OnboardingType onboardingType);
     /// The saved step; an empty, missing or unknown text reads as GoToMainMoneyHub.
-    static OnboardingType GetOnboardingType(const std::string& key);
+    static OnboardingType GetOnboardingType(std::string_view key);
 };

@@ -5,7 +5,6 @@
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
-#include "engine/Prefs.h"
 #include "park/core/GameConstants.h"
 #include "park/money/MoneyLabel.h"
 #include "park/money/MoneyStockPile.h"
@@ -46,14 +45,15 @@ void ParkManager::Awake() {
         NumberOfNpcsToSpawn = 0;
         GameConstants::SetFirstTimeGamePlay(0);
         GameConstants::SetUnlockedSegment(0);
-        GameConstants::SetUnlockingRideRemainingMoney("ChairSwingRemainingPrice", 100.0f);
-        GameConstants::SetUnlockingRideRemainingMoney("CottonCandyRemainingPrice", 400.0f);
+        GameConstants::SetUnlockingRideRemainingMoney(GameConstants::ChairSwingPriceKey, 100.0f);
+        GameConstants::SetUnlockingRideRemainingMoney(GameConstants::CottonCandyPriceKey, 400.0f);
         GameConstants::SetShipProgressionValue(0.0f);
         GameConstants::SetTotalProgressionValue(0.0f);
         GameConstants::SetLevelNoUnlock(0);
     }
-    GameConstants::ResetStockPileData("Briefcase", 210);
-    if (GameConstants::GetStockPileData("Investor") == 0) GameConstants::ResetStockPileData("Investor", 1000);
+    GameConstants::ResetStockPileData(GameConstants::BriefcasePileKey, 210);
+    if (GameConstants::GetStockPileData(GameConstants::InvestorPileKey) == 0)
+        GameConstants::ResetStockPileData(GameConstants::InvestorPileKey, 1000);
 }
 
 void ParkManager::Start() {
@@ -70,7 +70,7 @@ void ParkManager::Start() {
     if (GameConstants::GetFirstTimeGamePlay() != 0) StartSequence(InstantiateNpcInsideBuffer(), "InstantiateNpcInsideBuffer");
 
     if (GameConstants::GetFirstTimeGamePlay() == 0 || isBoatScene) {
-        engine::Prefs::SetInt("ShipClaim0", 1);
+        GameConstants::SetFirstShipClaim();
         GameConstants::SetActivityAvailableItems(3);
         if (engine::SceneObject* boat = BoatScene.Get()) boat->SetActive(true);
         inGameplay = false;
@@ -136,7 +136,8 @@ void ParkManager::ConvertDollars(bool isTrue) {
     if (!isTrue) return;
 
     UnlockLand* activitySurface = PurchasableSegments.size() > 1 ? PurchasableSegments[1].Get() : nullptr;
-    if (GameConstants::GetOnboardingType("OnboardingStep") == OnboardingTutorial::GoToUnlockFirstActivityHalf &&
+    if (GameConstants::GetOnboardingType(GameConstants::OnboardingStepKey) ==
+            OnboardingTutorial::GoToUnlockFirstActivityHalf &&
         activitySurface != nullptr && activitySurface->LandRemainPrice <= static_cast<float>(TotalDollars) &&
         AvailableRidesInPark.size() == 1 && !isOnce) {
         isOnce = true;
@@ -145,10 +146,10 @@ void ParkManager::ConvertDollars(bool isTrue) {
         if (OnboardingTutorial* onboarding = onboardingTutorial.Get()) {
             onboarding->onboardingType = OnboardingTutorial::OnboardingEnd;
             ShowMainGateCounter();
-            GameConstants::SetOnboardingType("OnboardingStep", onboarding->onboardingType);
+            GameConstants::SetOnboardingType(GameConstants::OnboardingStepKey, onboarding->onboardingType);
         } else {
             ShowMainGateCounter();
-            GameConstants::SetOnboardingType("OnboardingStep", OnboardingTutorial::OnboardingEnd);
+            GameConstants::SetOnboardingType(GameConstants::OnboardingStepKey, OnboardingTutorial::OnboardingEnd);
         }
         ShowCameraPanTowardsActivity();
     }

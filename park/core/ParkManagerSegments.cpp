@@ -29,7 +29,7 @@ void SetCanvas(const engine::Handle<engine::Canvas>& canvas, bool on) {
 }
 
 bool AtOnboardingEnd() {
-    return GameConstants::GetOnboardingType("OnboardingStep") == OnboardingTutorial::OnboardingEnd;
+    return GameConstants::GetOnboardingType(GameConstants::OnboardingStepKey) == OnboardingTutorial::OnboardingEnd;
 }
 }  // namespace
 
@@ -325,7 +325,7 @@ engine::Sequence ParkManager::DelayForCottonCandyCamTransition() {
     ShowCameraPanningTutorial(pos ? &pos->transform() : nullptr);
     StartSequence(HideTutorialCam(cam), "HideTutorialCam");
     if (OnboardingTutorial* onboarding = OnboardingTutorial::instance.Get())
-        GameConstants::SetOnboardingType("OnboardingStep", onboarding->onboardingType);
+        GameConstants::SetOnboardingType(GameConstants::OnboardingStepKey, onboarding->onboardingType);
     AimArrow(*this, pos, true);
     Advertising::LogEvent("cashcounter1_pointer");
     EnableShipPointWithDelay();

@@ -9,11 +9,11 @@
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "park/interface/AudioManager.h"
 #include "park/character/CameraChangeController.h"
+#include "park/core/GameConstants.h"
 #include "park/money/DollarPickup.h"
 #include "park/counters/ManagerAnimationController.h"
 #include "park/money/MoneyStockPile.h"
@@ -88,7 +88,7 @@ void TicketCounter::ServeHeadWhenDue() {
     RideManager* ride = rideManager.Get();
     if (ride != nullptr && ride->isActivity) {
         if (!ManagerAvailable) ride->CurrentItemsForActivity -= 1;
-        engine::Prefs::SetInt("ActivityAvailableItems", ride->CurrentItemsForActivity);
+        GameConstants::SetActivityAvailableItems(ride->CurrentItemsForActivity);
     }
     sellingTimeTemp = sellingTime;
     once = false;
@@ -234,7 +234,7 @@ engine::Sequence TicketCounter::ReleasePosition() {
         if (visitor != nullptr) visitor->EnterPark(this);
         ParkManager* park = ParkManager::instance.Get();
         OnboardingTutorial* onboarding = OnboardingTutorial::instance.Get();
-        if (park != nullptr && onboarding != nullptr && engine::Prefs::GetInt("Tutorial") == 0 &&
+        if (park != nullptr && onboarding != nullptr && GameConstants::GetTutorial() == 0 &&
             park->OutsideParkBuffer.empty() && InLineGateCounter == 0) {
             Advertising::LogEvent("user_on_counter1_after_opening_chairswing");
             Advertising::LogEvent("chairswing_cashcounter1");
@@ -306,7 +306,7 @@ void TicketCounter::DelayGoToDeperturePointForOnboarding() {
 }
 
 void TicketCounter::GoToDeperturePointForOnboarding() {
-    const bool ended = engine::Prefs::GetInt("OnboardingStep") == OnboardingTutorial::OnboardingEnd;
+    const bool ended = GameConstants::GetOnboardingType(GameConstants::OnboardingStepKey) == OnboardingTutorial::OnboardingEnd;
     if (ParkManager* park = ParkManager::instance.Get()) SetShown(park->DeparturePanelCrossBtn, ended);
     if (OnboardingTutorial* onboarding = OnboardingTutorial::instance.Get())
         SetShown(onboarding->chairSwingArrow, false);

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "park/interface/AudioManager.h"
@@ -75,7 +74,7 @@ void UIManager::Start() {
 }
 
 void UIManager::Update() {
-    if (popupIsActive || PopupBtns.empty() || engine::Prefs::GetInt("Tutorial", 0) == 0) return;
+    if (popupIsActive || PopupBtns.empty() || GameConstants::GetTutorial() == 0) return;
     timer -= engine::Time::deltaTime();
     if (timer > 0.0f) return;
     randomButton = engine::Random::Range(0, static_cast<int>(PopupBtns.size()));
@@ -112,7 +111,7 @@ void UIManager::ToggleSettings() {
 void UIManager::EnableVipCanvas() {
     SetActive(BgImage.Get(), true);
     SetActive(VipAdPng.Get(), true);
-    if (GameConstants::GetOnboardingType("OnboardingStep") != OnboardingTutorial::OnboardingEnd)
+    if (GameConstants::GetOnboardingType(GameConstants::OnboardingStepKey) != OnboardingTutorial::OnboardingEnd)
         SetActive(VipAdPng.Get(), false);
     SetShown(PowerUpsCanvas.Get(), true);
     SetActive(VipPanel.Get(), true);

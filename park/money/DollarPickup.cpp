@@ -86,7 +86,7 @@ void DollarPickup::GiveDollarsToPlayerNewest(bool isFromRide) {
         if (engine::SceneObject* b = Pocket[static_cast<size_t>(DollarIndex)].Get()) b->SetActive(true);
     DollarIndex += 1;
     if (isFromRide) {
-        GameConstants::IncrementMoney(GameConstants::DollarPrice);
+        GameConstants::CreditBills(1);
         RefreshMoneyLabel();
     }
 }
@@ -101,7 +101,7 @@ void DollarPickup::GiveDollarToPlayerOnTrigger(bool isFromRide, int AddedMoney) 
     }
     DollarIndex += AddedMoney;
     if (isFromRide) {
-        GameConstants::IncrementMoney(AddedMoney * GameConstants::DollarPrice);
+        GameConstants::CreditBills(AddedMoney);
         RefreshMoneyLabel();
     }
 }

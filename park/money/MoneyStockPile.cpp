@@ -9,7 +9,6 @@
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
@@ -90,7 +89,7 @@ bool MoneyStockPile::CanCollect() const {
 void MoneyStockPile::OnTriggerEnter(engine::Collider* other) {
     if (other == nullptr || !other->gameObject()->CompareTag("Player")) return;
     if (!isShipMoneyStockPile || !CanCollect()) return;
-    Advertising::LogEvent("level" + std::to_string(engine::Prefs::GetInt("LevelNo", 0)) + "_cash_collection");
+    Advertising::LogEvent("level" + std::to_string(GameConstants::GetLevelNoUnlock()) + "_cash_collection");
 }
 
 void MoneyStockPile::OnTriggerStay(engine::Collider* other) {

@@ -6,7 +6,6 @@
 #include <typeindex>
 
 #include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "park/core/GameConstants.h"
@@ -282,14 +281,14 @@ void NpcController::EndRide() {
     if (counter == nullptr) return;
     RemoveFromLine(*counter, gameObject());
 
-    if (engine::Prefs::GetInt("Tutorial") != 0 || counter->TotalRidersInList != 0 || isOnceForTutorial) return;
+    if (GameConstants::GetTutorial() != 0 || counter->TotalRidersInList != 0 || isOnceForTutorial) return;
     isOnceForTutorial = true;
     if (OnboardingTutorial* onboarding = OnboardingTutorial::instance.Get()) {
         onboarding->onboardingType = OnboardingTutorial::GoToShipPoint;
         SetShown(onboarding->chairSwingArrow, false);
     }
-    GameConstants::SetOnboardingType("OnboardingStep", OnboardingTutorial::GoToShipPoint);
-    engine::Prefs::SetInt("Tutorial", 1);
+    GameConstants::SetOnboardingType(GameConstants::OnboardingStepKey, OnboardingTutorial::GoToShipPoint);
+    GameConstants::SetTutorial();
     if (park != nullptr) park->ShipStandPointingTutorial();
     Advertising::LogEvent("user_given_tickets_after_counter1");
 }
