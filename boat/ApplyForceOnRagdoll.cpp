@@ -1,3 +1,11 @@
 #include "boat/ApplyForceOnRagdoll.h"
 
-void ApplyForceOnRagdoll::ApplyForce() {}
+#include "boat/RagdollForce.h"
+
+void ApplyForceOnRagdoll::ApplyForce() {
+    for (const auto& npc : NPCS) {
+        engine::SceneObject* o = npc.Get();
+        if (o == nullptr) continue;
+        if (RagdollForce* thrower = o->GetComponent<RagdollForce>()) thrower->ApplyRandomForce();
+    }
+}

@@ -1,13 +1,73 @@
 #include "boat/BarierMechanics.h"
 
-void BarierMechanics::OnTriggerEnter(engine::Collider*) {}
+#include "engine/Animator.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SceneObject.h"
+#include "engine/UI.h"
+#include "engine/physics/Collider.h"
+#include "park/core/ParkManager.h"
+#include "park/core/SceneNames.h"
 
-void BarierMechanics::OnTriggerExit(engine::Collider*) {}
+namespace {
+// The gate's moving obstacles restart somewhere on the first fifth of their loop.
+constexpr float kResetSpan = 0.21f;
 
-void BarierMechanics::Update() {}
+bool IsShip(const engine::Collider* other) {
+    return other != nullptr && other->gameObject()->CompareTag(Tags::Ship);
+}
 
-void BarierMechanics::PlayBarrierOpeningSound() {}
+void ShowImageObject(const engine::Handle<engine::Image>& image, bool shown) {
+    if (engine::Image* i = image.Get()) i->gameObject()->SetActive(shown);
+}
 
-void BarierMechanics::PlayBarrierClosingSound() {}
+void PlayClip(engine::AudioSource* source, const std::vector<engine::AudioClip>& clips, size_t index) {
+    if (source == nullptr || index >= clips.size()) {
+        engine::Log::Warning("boat", "barrier sound without a source or clip; not played");
+        return;
+    }
+    source->clip = clips[index];
+    source->Play();
+}
+}  // namespace
 
-void BarierMechanics::ResetPosition() {}
+void BarierMechanics::OnTriggerEnter(engine::Collider* other) {
+    if (!IsShip(other)) return;
+    inTrigger = true;
+    // The gate's animation runs from the ship's first visit on.
+    if (auto* gate = GetComponent<engine::Animator>()) gate->SetEnabled(true);
+    ParkManager* park = ParkManager::instance.Get();
+    if (park == nullptr) return;
+    if (engine::Canvas* signal = park->TrafficSignalUI.Get()) signal->SetEnabled(true);
+    ShowImageObject(park->TrafficSignal, true);
+}
+
+void BarierMechanics::OnTriggerExit(engine::Collider* other) {
+    if (!IsShip(other)) return;
+    inTrigger = false;
+    ParkManager* park = ParkManager::instance.Get();
+    if (park == nullptr) return;
+    if (engine::Canvas* signal = park->TrafficSignalUI.Get()) signal->SetEnabled(false);
+    ShowImageObject(park->TrafficSignal, false);
+}
+
+void BarierMechanics::Update() {
+    if (!inTrigger) return;
+    ParkManager* park = ParkManager::instance.Get();
+    if (park == nullptr) return;
+    ShowImageObject(park->Red, isRed);
+    ShowImageObject(park->Green, !isRed);
+}
+
+void BarierMechanics::PlayBarrierOpeningSound() { PlayClip(audioSource.Get(), clips, 0); }
+
+void BarierMechanics::PlayBarrierClosingSound() { PlayClip(audioSource.Get(), clips, 1); }
+
+void BarierMechanics::ResetPosition() {
+    for (const auto& follower : MovingObstacles) {
+        engine::SplineFollower* obstacle = follower.Get();
+        if (obstacle == nullptr) continue;
+        obstacle->position = engine::Random::Range(0.0f, kResetSpan);
+        obstacle->SetEnabled(true);
+    }
+}

@@ -9,6 +9,7 @@
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
 #include "engine/Sequence.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/spline/SplineFollower.h"
 #include "park/core/GameClasses.h"
 
@@ -31,7 +32,7 @@ public:
     engine::Handle<engine::AudioSource> audioSource;
 
     void OnCollisionEnter(const engine::Collision& collision) override;
-    /// A contact has ended; the physics layer reports no contact ends yet, so nothing calls it.
+    /// A contact has ended: that obstacle can act again.
     void OnCollisionExit(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider* other) override;
     /// Small hit: shake and the two earliest boarded passengers thrown.
@@ -44,6 +45,8 @@ public:
     void updatecolliders();
 
 private:
-    /// Ends the shake after shakeDuration seconds.
-    engine::Sequence StopShakeAfterDelay();
+    /// The passengers' ship: the ship created last, else this one.
+    [[nodiscard]] ShipManager* Passengers() const;
+    /// Ends the shake of `noise` and hides the effect after shakeDuration seconds.
+    engine::Sequence StopShakeAfterDelay(engine::Handle<engine::CameraNoise> noise);
 };

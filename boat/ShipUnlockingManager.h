@@ -64,4 +64,10 @@ public:
     void LeftBtn();
     /// Shows the in-use, claim or equip button for the ship on display.
     void ShowSelectShipButton();
+
+private:
+    /// The carousel's picture for `counter`.
+    void ShowSelectedImage();
+    /// The boat HUD's canvas takes pointer input or not.
+    void SetBoatHudInput(bool takesInput);
 };

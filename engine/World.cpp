@@ -367,12 +367,12 @@ void World::Step() {
     c.smoothDelta += (dt - c.smoothDelta) * 0.2f;
 
     RunStarts();                                         // 1. first-frame calls
-    for (auto& s : systems) s->SampleInput();            // 2. input
+    for (size_t i = 0, n = systems.size(); i < n; ++i) systems[i]->SampleInput();  // 2. input
     RunFixedSteps();                                     // 3. physics
     RunUpdates(&Behaviour::Update);                      // 4. per-frame calls
     ResumeSequences(false);                              // 5. sequences
     RunDelayedCalls();                                   // 6. delayed calls
-    for (auto& s : systems) s->AdvanceTweens(dt);        // 7. tweens
+    for (size_t i = 0, n = systems.size(); i < n; ++i) systems[i]->AdvanceTweens(dt);  // 7. tweens
     RunUpdates(&Behaviour::LateUpdate);                  // 8. late per-frame calls
     EndFrame();                                          // 9. destroys, then a scene load
 }
@@ -403,7 +403,10 @@ void World::RunFixedSteps() {
         ++c.fixedStepCount;
         c.inFixedStep = true;
         RunUpdates(&Behaviour::FixedUpdate);
-        for (auto& s : systems) s->PhysicsStep(static_cast<float>(Clock::ToSeconds(Clock::kFixedStepTicks)));
+        // Contact calls may create a system (a first tween, a first clip at a point): it joins the
+        // next pass, and the count is fixed so the growing list is never walked.
+        for (size_t i = 0, n = systems.size(); i < n; ++i)
+            systems[i]->PhysicsStep(static_cast<float>(Clock::ToSeconds(Clock::kFixedStepTicks)));
         c.inFixedStep = false;
         ResumeSequences(true);
     }
@@ -498,7 +501,7 @@ void World::DestroyNow(SceneObject* object) {
                 if (d.ownerId == c->Id()) d.done = true;
             std::replace(behaviours.begin(), behaviours.end(), c.get(), static_cast<Behaviour*>(nullptr));
         }
-        for (auto& sys : systems) sys->OnObjectDestroyed(s);
+        for (size_t i = 0, n = systems.size(); i < n; ++i) systems[i]->OnObjectDestroyed(s);
     }
     object->xform.SetParent(nullptr, false);
     // Children first, so no object outlives its parent's transform.

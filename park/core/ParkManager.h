@@ -212,6 +212,15 @@ public:
     void ShowMainGateCounter();
     void EnterPark(NpcController* NPC);
     engine::Sequence EnableNpc(engine::Handle<NpcController> NPC);
+    /// Destroys the outside-buffer visitors from index `keep` on, newest first, each taken off
+    /// every visitor list.
+    void TrimOutsideBuffer(int keep);
+    /// Destroys the inside-buffer visitors from index `keep` on, newest first, each taken off
+    /// every visitor list.
+    void TrimInsideBuffer(int keep);
+    /// Lists arriving boat passengers as new outside visitors: available, in the park, waiting
+    /// outside; a visitor listed already is not listed twice.
+    void AdmitArrivingVisitors(const std::vector<engine::Handle<NpcController>>& arrivals);
 
     // Park segments and camera pans.
     void InitiatePark();

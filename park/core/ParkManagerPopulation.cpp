@@ -298,3 +298,45 @@ engine::Sequence ParkManager::EnableNpc(engine::Handle<NpcController> NPC) {
     co_await engine::WaitForSeconds(kEnableNpcDelay);
     if (NpcController* visitor = NPC.Get()) visitor->EnableAiComponents();
 }
+
+// ---------------------------------------------------------------- boat passengers arriving
+
+namespace {
+// Takes `visitor` off every visitor list, then destroys it: no list keeps a destroyed visitor.
+void DismissVisitor(ParkManager& park, const engine::Handle<NpcController>& visitor) {
+    std::erase(park.AvailableNPC, visitor);
+    std::erase(park.TotalNPCListInPark, visitor);
+    std::erase(park.OutsideParkBuffer, visitor);
+    std::erase(park.InsideParkBuffer, visitor);
+    if (NpcController* npc = visitor.Get()) engine::Destroy(npc->gameObject());
+}
+
+void TrimBuffer(ParkManager& park, std::vector<engine::Handle<NpcController>>& buffer, int keep) {
+    const size_t kept = static_cast<size_t>(std::max(keep, 0));
+    while (buffer.size() > kept) {
+        const engine::Handle<NpcController> newest = buffer.back();
+        buffer.pop_back();
+        DismissVisitor(park, newest);
+    }
+}
+
+void AppendOnce(std::vector<engine::Handle<NpcController>>& list, const engine::Handle<NpcController>& visitor) {
+    if (!park_lists::Contains(list, visitor)) list.push_back(visitor);
+}
+}  // namespace
+
+void ParkManager::TrimOutsideBuffer(int keep) { TrimBuffer(*this, OutsideParkBuffer, keep); }
+
+void ParkManager::TrimInsideBuffer(int keep) {
+    TrimBuffer(*this, InsideParkBuffer, keep);
+    RefreshInsideLabel();
+}
+
+void ParkManager::AdmitArrivingVisitors(const std::vector<engine::Handle<NpcController>>& arrivals) {
+    for (const auto& visitor : arrivals) {
+        if (!visitor) continue;
+        AppendOnce(AvailableNPC, visitor);
+        AppendOnce(TotalNPCListInPark, visitor);
+        AppendOnce(OutsideParkBuffer, visitor);
+    }
+}
