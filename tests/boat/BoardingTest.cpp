@@ -14,6 +14,7 @@
 #include "boat/ShipManager.h"
 #include "boat/SpotTarget.h"
 #include "boat/StopManager.h"
+#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/UI.h"
@@ -23,6 +24,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "park/core/ParkManager.h"
 #include "park/core/SceneNames.h"
+#include "park/interface/AudioManager.h"
 #include "park/visitors/NpcController.h"
 #include "sdk/Analytics.h"
 #include "support/ParkLaunch.h"
@@ -130,6 +132,9 @@ TEST(PassengerStops, AtEveryStopOfEveryLevelTheShipHaltsItsRidersSitDownAndItSai
         ASSERT_NE(ship, nullptr);
         ASSERT_NE(run.driveControl, nullptr);
 
+        const engine::AudioSource* sitting = AudioManager::instance->BoatNPCSittingAudioSource.Get();
+        ASSERT_NE(sitting, nullptr);
+        const int sitSoundsBefore = sitting->PlayCount();
         int seated = 0;
         for (const auto& stopHandle : run.level->stopManagers) {
             const StopManager* stop = stopHandle.Get();
@@ -148,6 +153,7 @@ TEST(PassengerStops, AtEveryStopOfEveryLevelTheShipHaltsItsRidersSitDownAndItSai
             EXPECT_LT(engine::Distance(ship->transform()->Position(), haltedAt), 0.5f) << "it moved while halted";
             EXPECT_TRUE(run.boat->BoatSceneHud->IsEnabled());
             EXPECT_FALSE(ship->CutSceneCamera->gameObject()->activeSelf());
+            EXPECT_FALSE(run.boat->once) << "the next press starts the drive from this stop";
 
             // Every rider is aboard, in its own seat in boarding order, and sits on the deck.
             for (const Seat& s : SeatsOf(*ship, stop->Riders, seated)) {
@@ -159,6 +165,7 @@ TEST(PassengerStops, AtEveryStopOfEveryLevelTheShipHaltsItsRidersSitDownAndItSai
                 EXPECT_TRUE(IsUnder(s.rider->gameObject(), ship->gameObject()));
             }
             seated += stop->SpawnNPCs;
+            EXPECT_EQ(sitting->PlayCount() - sitSoundsBefore, seated);
             EXPECT_EQ(static_cast<int>(ship->NpcOnboard.size()), seated);
             EXPECT_EQ(ShipManager::currentPosIndex.Value(), seated);
 
@@ -170,6 +177,30 @@ TEST(PassengerStops, AtEveryStopOfEveryLevelTheShipHaltsItsRidersSitDownAndItSai
             ASSERT_NE(passenger.Get(), nullptr);
             EXPECT_LT(engine::Distance(passenger->transform()->Position(), ship->transform()->Position()), 12.0f);
         }
+    }
+}
+
+TEST(ShipSeat, APassengerWithinTwoUnitsIsSeatedAndOneFurtherIsNot) {
+    struct Case {
+        float distance;
+        bool seated;
+    };
+    for (const Case c : {Case{2.0f, true}, Case{2.01f, false}}) {
+        SCOPED_TRACE(c.distance);
+        engine::World world;
+        SceneObject* seatObject = world.CreateObject("Seat");
+        auto* seat = seatObject->AddComponent<SpotTarget>();
+        SceneObject* rider = world.CreateObject("Rider");
+        rider->transform().SetPosition({c.distance, 0.0f, 0.0f});
+        world.Step();
+        seat->isSpotOccupied = true;
+        seat->passenger = rider;
+        world.Step();
+        EXPECT_EQ(seat->onTargetReached, c.seated);
+
+        seatObject->SetActive(false);  // a seat hidden with its ship is free again
+        EXPECT_FALSE(seat->isSpotOccupied);
+        EXPECT_FALSE(seat->onTargetReached);
     }
 }
 
@@ -250,6 +281,18 @@ TEST(PassengerStops, RidersComeFromTheParksTemplatesConsecutiveOnesDifferingWhil
             for (int pick : picks) EXPECT_EQ(pick, 0);
         }
     }
+}
+
+TEST(PassengerStops, RidersWithoutASpawnPointWaitAtTheStopItself) {
+    BoatLevelRun run;
+    StopManager* stop = run.level->stopManagers.front().Get();
+    stop->SpawnPoints.resize(1);
+    engine::LogCapture log;
+    run.StartLevel();
+    ASSERT_EQ(static_cast<int>(stop->Riders.size()), stop->SpawnNPCs);
+    EXPECT_TRUE(log.Contains("no spawn point", engine::LogLevel::Warning));
+    EXPECT_EQ(stop->Riders.front()->transform()->Position(), stop->SpawnPoints.front()->transform().Position());
+    EXPECT_EQ(stop->Riders.back()->transform()->Position(), stop->transform()->Position());
 }
 
 TEST(PassengerStops, AShipShortOfSeatsLeavesTheExtraRidersAshoreAndSailsOn) {

@@ -152,6 +152,32 @@ TEST(DeparturePoint, ASavedNewestShipPastTheLastShipIsReadAsTheLastShip) {
     }
 }
 
+TEST(DeparturePoint, WithoutItsRingTheEndOfTheTimerDoesNothing) {
+    Departure d(1, 0);
+    d.departure->progressBar = nullptr;
+    ASSERT_TRUE(d.driver->WalkInto(d.point).reached);
+    d.Stand(2.0 * d.departure->switchingTime);
+    EXPECT_TRUE(d.departure->PlayerAvailable);
+    EXPECT_FALSE(d.ClaimPanelOpen());
+    EXPECT_EQ(Sent(kDepartureEvent), 0);
+}
+
+TEST(DeparturePoint, TheCharacterCoversThreeTimesTheFrameTimeOfItsWayToTheCentreEachFrame) {
+    Departure d(0, 0);
+    ASSERT_TRUE(d.driver->WalkInto(d.point).reached);
+    const engine::Vec3 centre = d.departure->centeroftrigger->transform().Position();
+    auto flat = [&] {
+        engine::Vec3 v = d.player->transform()->Position() - centre;
+        v.y = 0.0f;
+        return v.Length();
+    };
+    d.player->transform()->SetPosition(centre + engine::Vec3{1.0f, 0.0f, 0.0f});
+    d.world.Step();
+    const float before = flat();
+    d.world.Step();
+    EXPECT_NEAR(flat() / before, 0.95f, 0.005f);  // 1/60 s x 3 of the way each frame
+}
+
 TEST(DeparturePoint, HidingItUnderTheCharacterFreesTheCharacter) {
     Departure d(0, 0);
     ASSERT_TRUE(d.driver->WalkInto(d.point).reached);
