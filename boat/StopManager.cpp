@@ -41,7 +41,11 @@ void StopManager::GenerateNpc() {
     ridersSent = false;
     const ParkManager* park = ParkManager::instance.Get();
     if (SpawnNPCs <= 0) return;
-    if (TemplateCount() == 0) {
+    if (park == nullptr) {
+        engine::Log::Warning("boat", NameOf(*this) + ": no park manager, so no visitor templates; no riders wait here");
+        return;
+    }
+    if (park->Npcs.empty()) {
         engine::Log::Warning("boat", NameOf(*this) + ": the park has no visitor templates; no riders wait here");
         return;
     }
