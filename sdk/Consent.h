@@ -1,6 +1,6 @@
 // Stand-in for the user-consent service: refreshes what the user agreed to, shows the consent
 // form when the law of the user's region needs one, and says whether adverts may be requested.
-// Completion callbacks run on the frame loop after the call has returned.
+// Completion callbacks run on the frame loop on a later frame; ConsentScript says how it answers.
 #pragma once
 #include <functional>
 #include <optional>
@@ -29,7 +29,7 @@ public:
     static void Update(const ConsentRequest& request, ConsentCallback onUpdated);
     /// The state found by the last update; Unknown before any.
     static ConsentStatus Status();
-    /// True when the stored consent allows advert requests.
+    /// True when the stored consent allows advert requests (not required, or obtained).
     static bool CanRequestAds();
 };
 
@@ -37,8 +37,27 @@ public:
 class ConsentForm {
 public:
     /// Loads and shows the form if the status is Required; `onDismissed` runs when it closes,
-    /// and also (with no error) when no form was needed.
+    /// and also (with no error, on the next frame) when no form was needed.
     static void LoadAndShowIfRequired(ConsentCallback onDismissed);
+};
+
+enum class ConsentAnswer { NotRequired, Required, Fails };
+enum class FormAnswer { Consents, Declines, Fails };
+
+/// How the stand-in answers. The defaults are the runnable game's: no consent needed, an
+/// update answers after 0.3 s. Offline (at the call) an update fails.
+struct ConsentAnswers {
+    ConsentAnswer update = ConsentAnswer::NotRequired;
+    double updateSeconds = 0.3;  // real seconds from the update call to its answer
+    FormAnswer form = FormAnswer::Consents;
+    double formSeconds = 3.0;    // real seconds the user spends on the form
+};
+
+/// Scripting of the stand-in for the current world (tests).
+class ConsentScript {
+public:
+    /// This world's answers; valid while the world lives.
+    [[nodiscard]] static ConsentAnswers& Answers();
 };
 
 }  // namespace sdk

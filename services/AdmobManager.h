@@ -42,6 +42,8 @@ public:
             return *this;
         }
         operator T() const { return value.load(); }
+        /// Stores `next` and returns the value it replaced, in one step.
+        T Exchange(T next) { return value.exchange(next); }
 
     private:
         std::atomic<T> value;
@@ -180,4 +182,15 @@ private:
     void HandleAppOpenAdLoaded(std::shared_ptr<sdk::AppOpenAd> ad, std::optional<sdk::AdError> error);
     /// Runs on the analytics worker thread; only the first completed check counts.
     void HandleDependencyCheck(const sdk::DependencyCheck& check);
+
+    // Consent and the service start.
+    /// Asks the consent service for a fresh answer (not under the age of consent).
+    void RequestConsentUpdate();
+    void RunSdkStart();
+    void OnAdsStarted();
+    /// Runs one bottom-banner rotation step on this component.
+    void RunBannerRotationStep();
+    [[nodiscard]] bool IsInterstitialReady(const InterstitialReference& slot) const;
+
+    bool sdkStartPending = false;  // the service start was asked for and has not answered yet
 };

@@ -45,4 +45,11 @@ bool ShowRectBannerAd() {
     return true;
 }
 
+bool HideRectBannerAd() {
+    AdmobManager* ads = Manager();
+    if (ads == nullptr) return false;
+    ads->HideRectBannerAd();
+    return true;
+}
+
 }  // namespace Advertising

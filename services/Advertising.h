@@ -18,5 +18,7 @@ bool ShowOpenAppAd();
 bool hideadaptiveBanner();
 /// Shows the medium rectangle; false without a manager.
 bool ShowRectBannerAd();
+/// Hides the medium rectangle and brings the next bottom banner; false without a manager.
+bool HideRectBannerAd();
 
 }  // namespace Advertising

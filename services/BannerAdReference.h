@@ -17,4 +17,8 @@ public:
     void RequestBanner();
     void HandleOnBannerAdLoaded();
     void HandleOnBannerAdFailedToLoad(const sdk::AdError& error);
+
+private:
+    /// Moves the manager's loading chain on, on this slot's first result only.
+    void AdvanceChain();
 };

@@ -1,5 +1,6 @@
 // One interstitial slot of the advertising manager: the advert last loaded into it and its
 // state. The closed handler is virtual so that a derived slot kind can react differently.
+// Slots are owned through shared pointers: the service's answers reach only a slot still held.
 #pragma once
 #include <memory>
 #include <optional>
@@ -7,7 +8,7 @@
 
 #include "sdk/Ads.h"
 
-class InterstitialReference {
+class InterstitialReference : public std::enable_shared_from_this<InterstitialReference> {
 public:
     virtual ~InterstitialReference() = default;
 
@@ -24,4 +25,8 @@ public:
     virtual void HandleOnInterstitialAdClosed();
     /// Runs on the frame loop after the advert could not be shown.
     void InterstitialAdOnOnAdFullScreenContentFailed(const sdk::AdError& error);
+
+private:
+    /// Moves the manager's loading chain on, on this slot's first load result only.
+    void AdvanceChain();
 };

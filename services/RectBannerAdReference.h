@@ -18,4 +18,8 @@ public:
     void RequestRectBanner();
     void HandleOnRectBannerAdLoaded();
     void HandleOnRectBannerAdFailedToLoad(const sdk::AdError& error);
+
+private:
+    /// Moves the manager's loading chain on, on this slot's first result only.
+    void AdvanceChain();
 };
