@@ -212,7 +212,7 @@ TEST(Finish, AfterTheFirstTwoLevelsOnlyThisShipsPassengersMakeWayForTheFiveAvail
         int levelNo;
         int available;
         int kept;
-    } cases[] = {{1, 0, 5}, {1, 3, 2}, {2, 5, 0}, {2, 7, 0}, {3, 7, 8}};
+    } cases[] = {{0, 0, 5}, {1, 3, 2}, {0, 5, 0}, {1, 7, 0}, {3, 7, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.levelNo) + "/" + std::to_string(c.available));
         Arrival a(AfterLevels(c.levelNo, c.available));

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "boat/ApplyForceOnRagdoll.h"
 #include "boat/BarierMechanics.h"
 #include "boat/RagdollForce.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/UI.h"
+#include "engine/Prefs.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/RigidBody.h"
 #include "sdk/Analytics.h"
@@ -159,6 +161,32 @@ TEST(SmallObstacle, ActsOncePerTouchAndAgainOnlyAfterTheTouchEnds) {
     EXPECT_FALSE(Hazards(s.ship)->smallCollisiononce);
     s.Hit("Obstacle1");
     EXPECT_EQ(s.ship->NpcOnboard.size(), 2u);
+}
+
+TEST(SmallObstacle, TwoTouchedAtOnceActOnceAndLeavingEitherReArmsTheHandler) {
+    Shipboard s(6, {.prepare = [] {
+                        boat_test::InThePark()();
+                        engine::Prefs::SetInt("LevelNo", 1);  // the second level has two crossing craft
+                    }});
+    ASSERT_EQ(s.run.boat->CurrentLevel->gameObject()->name, "Level2");
+    Park(InLevel(s.run, "Obstacle1"), Hull(s.ship));
+    Park(InLevel(s.run, "Obstacle2"), Hull(s.ship));
+    s.run.world.Step();
+    EXPECT_EQ(s.ship->NpcOnboard.size(), 4u);
+    s.Clear("Obstacle2");
+    EXPECT_FALSE(Hazards(s.ship)->smallCollisiononce);
+    s.run.world.RunFor(0.5);
+    EXPECT_EQ(s.ship->NpcOnboard.size(), 4u) << "the lasting touch of the other does not act again";
+}
+
+TEST(Ragdoll, TheSceneToolThrowsEveryListedVisitor) {
+    Shipboard s(3);
+    auto* tool = s.run.world.CreateObject("RagdollTool")->AddComponent<ApplyForceOnRagdoll>();
+    tool->NPCS = {s.aboard[0]->gameObject(), s.aboard[2]->gameObject()};
+    tool->ApplyForce();
+    EXPECT_FALSE(s.aboard[0]->GetComponent<RagdollForce>()->animator->IsEnabled());
+    EXPECT_TRUE(s.aboard[1]->GetComponent<RagdollForce>()->animator->IsEnabled());
+    EXPECT_FALSE(s.aboard[2]->GetComponent<RagdollForce>()->animator->IsEnabled());
 }
 
 TEST(Ragdoll, AThrownVisitorGoesLimpCriesAndItsFlungPartsLeaveItAndVanishASecondLater) {
