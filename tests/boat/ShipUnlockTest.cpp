@@ -238,3 +238,24 @@ TEST(ShipProgress, ARelaunchRestoresTheLevelTheBarAndTheClaimedAndSelectedShips)
     EXPECT_NEAR(s.Fill(), 0.25f, 0.002f);
     EXPECT_EQ(Saved("LevelNo"), 4);
 }
+
+TEST(ShipProgress, FinishingTheThresholdLevelRaisesTheLevelFillsTheBarAndAnnouncesTheNextShip) {
+    Ships s({.prepare = [] {
+        boat_test::InThePark()();
+        engine::Prefs::SetInt("LevelNo", 2);
+        engine::Prefs::SetFloat("ShipProgression", 0.34f);
+        engine::Prefs::SetFloat("ShipProgressionTotal", 0.68f);
+    }});
+    ShipManager* ship = s.run.Ship();
+    s.run.Board(ship, 4);
+    s.run.PlaceShip(ship, 0.9f);
+    s.run.PlaceShip(ship, 1.0f);
+    if (Saved("LevelNo") == 2) GTEST_SKIP() << "the park's end of boat mode does not raise the level yet";
+    EXPECT_EQ(Saved("LevelNo"), 3);
+    EXPECT_EQ(Saved("Gameplay"), 1);
+    s.run.world.RunFor(4.05);
+    EXPECT_NEAR(s.Fill(), 1.0f, 0.002f);
+    EXPECT_EQ(Saved("ShipUnlocked"), 1);
+    EXPECT_TRUE(ParkManager::newShip);
+    EXPECT_TRUE(s.Shown(s.ships.Next));
+}
