@@ -13,6 +13,8 @@
 #include "engine/World.h"
 #include "park/core/GameConstants.h"
 #include "park/core/ParkManager.h"
+#include "sdk/Analytics.h"
+#include "sdk/OnlineServices.h"
 
 namespace {
 
@@ -35,6 +37,12 @@ const char* kHelp =
     "                is unset). It must be a regular file or not exist yet; a symbolic link to\n"
     "                one is written through. A damaged file is kept as PATH.damaged-N and a new\n"
     "                game starts; PATH.lock keeps a second game off the same file.\n"
+    "  --events FILE appends every analytics event the game sends, once its analytics service\n"
+    "                is up, to FILE: one JSON line each, {\"t\": simulated seconds, \"event\": name}\n"
+    "  --remote-config FILE\n"
+    "                answers the remote configuration from FILE, a JSON object of named values\n"
+    "                such as {\"timedelay\": 45}; a missing, unreadable or malformed file is\n"
+    "                reported and the default answer is used (default: the default answer)\n"
     "  --help        this text\n"
     "\n"
     "Without saved progress a new game starts (in the first boat level); nothing else is touched.\n"
@@ -142,6 +150,8 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& options, std::ostr
         {"--seed", "a whole number from 0 to 18446744073709551615"},
         {"--fps", "a number of frames per second from 1 to 1000"},
         {"--save", "a file path, not empty"},
+        {"--events", "a file path, not empty"},
+        {"--remote-config", "a file path, not empty"},
     };
     exitCode = 2;
     for (int i = 1; i < argc; ++i) {
@@ -156,7 +166,7 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& options, std::ostr
             if (o.name == arg) option = &o;
         if (option == nullptr) {
             err << "parkgame: " << (arg.starts_with("-") ? "unknown option '" : "unexpected argument '") << arg
-                << "'; the options are --seconds, --seed, --fps, --save and --help\n";
+                << "'; the options are --seconds, --seed, --fps, --save, --events, --remote-config and --help\n";
             return false;
         }
         if (i + 1 >= argc) {
@@ -178,7 +188,10 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& options, std::ostr
             if (ok) options.seed = whole;
         } else {
             ok = !value.empty();
-            if (ok) options.savePath = std::string(value);
+            std::string& path = arg == "--save"     ? options.savePath
+                                : arg == "--events" ? options.eventsPath
+                                                    : options.remoteConfigPath;
+            if (ok) path = std::string(value);
         }
         if (!ok) {
             err << "parkgame: " << arg << " '" << value << "' is not allowed: " << option->allowed << "\n";
@@ -211,6 +224,8 @@ int RunGame(const RunnerOptions& options, std::ostream& out, std::ostream& err) 
         }
         out << "parkgame: seed " << options.seed << ", " << options.fps << " fps, " << options.seconds
             << " s, save " << savePath << ": " << LoadedText(store) << "\n";
+        if (!options.eventsPath.empty()) sdk::Analytics::WriteEventsTo(options.eventsPath);
+        if (!options.remoteConfigPath.empty()) sdk::OnlineServices::AnswerFromFile(options.remoteConfigPath);
         RegisterScenes(world);
         world.LoadSceneNow(0);
 

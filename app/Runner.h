@@ -12,6 +12,8 @@ struct RunnerOptions {
     uint64_t seed = 1;
     std::string savePath;    // empty: the user's data directory
     double fps = 60.0;
+    std::string eventsPath;        // empty: analytics events are not written out
+    std::string remoteConfigPath;  // empty: remote-configuration fetches get the default answer
 };
 
 /// The largest --seconds: its tick count (and one more frame) still fits the tick clock.

@@ -1,9 +1,10 @@
 // Fetches the interval between timed interstitials from the remote configuration and saves it
-// as the float key "timedelay". Created once; it starts the online services and signs in when
-// online, then subscribes its handler and fetches whether online or not.
+// for the park's countdown. On creation it starts the online services and signs in when
+// online, then subscribes its handler and fetches whether online or not. That task and the
+// handler hold nothing of the component, so an answer that comes after the component's scene
+// is gone still applies.
 #pragma once
 #include "engine/Behaviour.h"
-#include "engine/Sequence.h"
 #include "engine/WorldLocal.h"
 #include "sdk/OnlineServices.h"
 
@@ -19,13 +20,16 @@ public:
     /// The same value, kept a second time.
     inline static engine::WorldLocal<float> DelayInInterstitialInMainMenu{0.0f};
 
+    /// Starts the creation task; its failures end it silently.
     void Awake() override;
-    /// Starts the online services and, unless a player is signed in, signs in anonymously.
-    engine::Sequence InitializeRemoteConfigAsync();
-    /// The fetch-completed handler: applies saved or fetched "timedelay" by the response's origin.
-    void ApplyRemoteConfig(const sdk::ConfigResponse& response);
+    /// Starts the online services and, unless a player is signed in, signs in anonymously;
+    /// `onDone` runs on the frame loop with the first failure, or none.
+    static void InitializeRemoteConfigAsync(sdk::ServiceCallback onDone);
+    /// The fetch-completed handler: applies the saved or the fetched interval by the answer's
+    /// origin. A fetched interval is saved only when it is a number above 0.
+    static void ApplyRemoteConfig(const sdk::ConfigResponse& response);
 
 private:
-    /// The creation task: services start when online, then subscription and fetch.
-    engine::Sequence ConnectAndFetch();
+    /// Subscribes the handler and asks for the configuration.
+    static void SubscribeAndFetch();
 };

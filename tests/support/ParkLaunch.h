@@ -24,11 +24,14 @@ inline void SetPastTheTutorial() {
     engine::Prefs::SetInt("Gameplay", 1);
 }
 
-/// An advertising manager that survives the scene load, as the boot scene's does.
+/// An advertising manager that survives the scene load, as the boot scene's does, with its
+/// analytics already up (its dependency check finished during the boot scene).
 inline void KeepAdvertisingManager(engine::World& world) {
     engine::SceneObject* ads = world.CreateObject("AdmobManager");
-    ads->AddComponent<AdmobManager>();
+    auto* manager = ads->AddComponent<AdmobManager>();
     world.KeepAcrossLoads(ads);
+    manager->FireBaseInitialization();
+    sdk::Analytics::CompleteChecks();
 }
 
 /// Registers the scenes (once per world) and builds the park; returns its manager.
