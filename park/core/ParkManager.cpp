@@ -1,17 +1,21 @@
 #include "park/core/ParkManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "park/core/GameConstants.h"
+#include "park/core/Lists.h"
 #include "park/money/MoneyLabel.h"
 #include "park/money/MoneyStockPile.h"
 #include "park/interface/OnboardingTutorial.h"
 #include "park/counters/RideManager.h"
 #include "park/counters/Sender.h"
+#include "park/counters/TicketCounter.h"
 #include "park/unlocks/UnlockLand.h"
+#include "park/visitors/NpcController.h"
 #include "services/Advertising.h"
 
 
@@ -23,9 +27,41 @@ float RemoteWaitSeconds() {
     return (std::isfinite(t) && t > 0.0f) ? t : 30.0f;
 }
 
+// The saved counts are what the next launch spawns. Visitors between the buffers (walking to a
+// gate or standing in its line, walking to a ride, in a ride's line, riding) count toward the
+// buffer they would return to: outside until a gate admitted them, inside after. Leaving
+// visitors and the juggler do not count. The start-up limits (15 inside, 45 outside) apply.
 void SaveVisitorCounts(const ParkManager& park) {
-    GameConstants::SetInsideBufferValue(static_cast<int>(park.InsideParkBuffer.size()));
-    GameConstants::SetOuterBufferValue(static_cast<int>(park.OutsideParkBuffer.size()));
+    size_t inside = park.InsideParkBuffer.size();
+    size_t outside = park.OutsideParkBuffer.size();
+    for (const engine::Handle<NpcController>& handle : park.TotalNPCListInPark) {
+        const NpcController* v = handle.Get();
+        if (v == nullptr || park_lists::Contains(park.InsideParkBuffer, handle) ||
+            park_lists::Contains(park.OutsideParkBuffer, handle))
+            continue;
+        const TicketCounter* counter = v->mTicketCounter.Get();
+        switch (v->NpcActiveState) {
+            case NpcController::OutsidePark:
+            case NpcController::GoingTowardsParkTicketCounter:
+                ++outside;
+                break;
+            case NpcController::InQueue:
+                ++(counter != nullptr && !counter->isRide ? outside : inside);
+                break;
+            case NpcController::GoingTowardRide:
+            case NpcController::GoingTowardNewQueueOfRide:
+            case NpcController::EnteringBuffer:
+            case NpcController::InBuffer:
+            case NpcController::InRide:
+                ++inside;
+                break;
+            case NpcController::ExitingPark:
+            case NpcController::JokerOnTargetReach:
+                break;
+        }
+    }
+    GameConstants::SetInsideBufferValue(static_cast<int>(std::min<size_t>(inside, 15)));
+    GameConstants::SetOuterBufferValue(static_cast<int>(std::min<size_t>(outside, 45)));
 }
 }  // namespace
 
