@@ -28,6 +28,7 @@ public:
 
     // Runs as the frame's input phase. Calls posted by a running call wait for a later frame.
     void SampleInput() override {
+        if (pending.empty()) return;
         const engine::Clock& clock = engine::World::Current().clock;
         std::vector<Pending> due, waiting;
         for (Pending& p : pending)
