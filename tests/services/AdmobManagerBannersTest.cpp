@@ -2,8 +2,12 @@
 // on the way to a boat level and the banners it gives way to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "boat/SceneSwitch.h"
 #include "services/Advertising.h"
 #include "support/AdsLaunch.h"
+#include "support/PlayerDriver.h"
 
 using ads_test::MakeManager;
 using ads_test::Placements;
@@ -14,6 +18,11 @@ std::vector<bool> Shown(const AdmobManager& ads) {
     std::vector<bool> out;
     for (const BannerAdReference& slot : ads.bannerReferences) out.push_back(slot.Banner && slot.Banner->IsShown());
     return out;
+}
+
+int ShownCount(const AdmobManager& ads) {
+    const std::vector<bool> shown = Shown(ads);
+    return static_cast<int>(std::count(shown.begin(), shown.end(), true));
 }
 
 std::vector<bool> RectsShown(const AdmobManager& ads) {
@@ -92,6 +101,33 @@ TEST(Banners, TheMediumRectangleReplacesTheBannersOnTheWayToABoatLevelAndBringsT
         EXPECT_EQ(Shown(*ads), (std::vector<bool>{false, false})) << trip;
     }
     EXPECT_EQ(Placements("medium rectangle show"), (std::vector<std::string>{"rect-0", "rect-1"}));
+}
+
+TEST(Banners, LeavingThroughTheDeparturePointPutsTheMediumRectangleUpInPlaceOfTheBanners) {
+    engine::World world;
+    engine::Prefs::SetString("OnboardingStep", "OnboardingEnd");
+    engine::Prefs::SetInt("ShipUnlocked", 0);
+    engine::Prefs::SetInt("ShipClaim0", 1);
+    AdmobManager* ads = ads_test::BootIntoPark(world);
+    ASSERT_NE(ads, nullptr);
+    ParkManager* park = ParkManager::instance.Get();
+    world.RunFor(6.0);  // the start's app-open advert has closed and a bottom banner is back
+    ASSERT_GE(ShownCount(*ads), 1);
+    engine::SceneObject* point = park->SceneShiftingPoint.Get();
+    if (!point->activeSelf()) park->EnableSceneShiftingPoint();
+    world.Step();
+    const SceneSwitch* departure = point->GetComponent<SceneSwitch>();
+    PlayerDriver driver(world);
+    ASSERT_TRUE(driver.WalkInto(point).reached);
+    driver.Stand(departure->switchingTime + 0.5);
+    ASSERT_FALSE(departure->PlayerAvailable);  // it has left for the boat level
+
+    EXPECT_EQ(RectsShown(*ads), (std::vector<bool>{true, false}));
+    EXPECT_EQ(Shown(*ads), (std::vector<bool>(ads->bannerReferences.size(), false)));
+    // The boat level's start takes it down and the next bottom banner comes.
+    Advertising::HideRectBannerAd();
+    EXPECT_EQ(RectsShown(*ads), (std::vector<bool>{false, false}));
+    EXPECT_EQ(ShownCount(*ads), 1);
 }
 
 TEST(Banners, BeforeTheServiceStartsTheMediumRectangleRerunsConsentAndOnlyHidesTheBanners) {
