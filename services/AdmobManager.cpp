@@ -90,7 +90,10 @@ void AdmobManager::OnConsentInfoUpdated(std::optional<sdk::ConsentError> error) 
         if (AdmobManager* ads = self.Get()) ads->OnConsentFormDismissed(std::move(formError));
     });
     // Read at once, without waiting for the form: no form is coming when none is required.
-    if (sdk::ConsentInfo::Status() == sdk::ConsentStatus::NotRequired) RunSdkStart();
+    if (sdk::ConsentInfo::Status() == sdk::ConsentStatus::NotRequired) {
+        engine::Log::Info("ads", "consent not required; starting the advertising service");
+        RunSdkStart();
+    }
 }
 
 void AdmobManager::OnConsentFormDismissed(std::optional<sdk::ConsentError> formError) {

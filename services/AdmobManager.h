@@ -186,7 +186,9 @@ private:
     // Consent and the service start.
     /// Asks the consent service for a fresh answer (not under the age of consent).
     void RequestConsentUpdate();
+    /// Runs the service-start sequence on this component.
     void RunSdkStart();
+    /// The service's start report: begins the one staged loading of the run.
     void OnAdsStarted();
     /// Runs one bottom-banner rotation step on this component.
     void RunBannerRotationStep();
