@@ -11,6 +11,8 @@
 #include "engine/SceneObject.h"
 #include "engine/WorldLocal.h"
 
+class ParkManager;
+
 class OnboardingTutorial : public engine::Behaviour {
 public:
     enum OnboardingType {
@@ -66,6 +68,7 @@ public:
     engine::Handle<engine::SceneObject> CottonCandyCam;
     engine::Handle<engine::SceneObject> FerrisWheelCam;
 
+    /// Sets instance; past the first phase, puts the park into the state of the saved step.
     void Start() override;
 
     /// Hides every tutorial sequence object and the first ride's second queue.
@@ -77,4 +80,11 @@ public:
     void ShowAllTutorialsObjects();
     /// Shows the power-up offer objects and the first ride's second queue.
     void ShowPowerupsRides();
+
+private:
+    // The restore of each saved step that rebuilds the scene; a missing scene entry skips its
+    // own part with a log line.
+    void RestoreActivityStep(ParkManager& park);
+    void RestoreShipPointStep(ParkManager& park);
+    void RestoreEnd(ParkManager& park);
 };
