@@ -213,3 +213,15 @@ TEST(AdsStartup, TheSceneLoadWithoutASplashComponentIsLoggedAndDoesNothing) {
     EXPECT_TRUE(log.Contains("no splash component", engine::LogLevel::Error));
     EXPECT_EQ(world.ActiveSceneIndex(), content::kBootScene);
 }
+
+TEST(AdsStartup, ASecondManagerCreatedLaterStartsTheServiceAgain) {
+    engine::World world;
+    AdmobManager* first = MakeManager(world, {.banners = 1, .rects = 0, .interstitials = 0});
+    ASSERT_TRUE(ads_test::RunUntilStarted(world));
+    world.Destroy(first->gameObject());
+    world.Step();
+    MakeManager(world, {.banners = 1, .rects = 0, .interstitials = 0});
+    EXPECT_FALSE(AdmobManager::initializeOnce.Value());
+    ASSERT_TRUE(ads_test::RunUntilStarted(world));
+    EXPECT_EQ(sdk::ServiceLog::Count("ads start"), 2u);
+}
