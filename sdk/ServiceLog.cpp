@@ -7,12 +7,16 @@ namespace sdk {
 
 namespace {
 engine::WorldLocal<std::vector<ServiceCall>> calls;
+// A long run keeps only its recent history: past the limit the older half goes.
+constexpr size_t kKeptCalls = 20000;
 }  // namespace
 
 void ServiceLog::Add(std::string_view what, std::string_view placement) {
     engine::World* world = engine::World::TryCurrent();
     if (world == nullptr) return;
-    calls->push_back({std::string(what), std::string(placement), engine::Clock::ToSeconds(world->clock.realTicks),
+    std::vector<ServiceCall>& record = calls.Value();
+    if (record.size() >= kKeptCalls) record.erase(record.begin(), record.begin() + kKeptCalls / 2);
+    record.push_back({std::string(what), std::string(placement), engine::Clock::ToSeconds(world->clock.realTicks),
                       world->clock.frameCount});
 }
 

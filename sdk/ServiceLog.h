@@ -1,5 +1,6 @@
 // The record of what the game asked of the service stand-ins and what they answered, in the
-// order it happened, stamped with real time and the frame. Tests read it; one record per world.
+// order it happened, stamped with real time and the frame. Tests read it; one record per world,
+// holding at least the latest 10,000 entries.
 #pragma once
 #include <cstdint>
 #include <string>
