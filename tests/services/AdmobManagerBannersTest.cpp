@@ -103,7 +103,7 @@ TEST(Banners, TheMediumRectangleReplacesTheBannersOnTheWayToABoatLevelAndBringsT
     EXPECT_EQ(Placements("medium rectangle show"), (std::vector<std::string>{"rect-0", "rect-1"}));
 }
 
-TEST(Banners, LeavingThroughTheDeparturePointPutsTheMediumRectangleUpInPlaceOfTheBanners) {
+TEST(Banners, LeavingThroughTheDeparturePointShowsTheMediumRectangleUntilTheBoatLevelStarts) {
     engine::World world;
     engine::Prefs::SetString("OnboardingStep", "OnboardingEnd");
     engine::Prefs::SetInt("ShipUnlocked", 0);
@@ -124,8 +124,10 @@ TEST(Banners, LeavingThroughTheDeparturePointPutsTheMediumRectangleUpInPlaceOfTh
 
     EXPECT_EQ(RectsShown(*ads), (std::vector<bool>{true, false}));
     EXPECT_EQ(Shown(*ads), (std::vector<bool>(ads->bannerReferences.size(), false)));
-    // The boat level's start takes it down and the next bottom banner comes.
-    Advertising::HideRectBannerAd();
+    // The boat level starts behind the loading screen 4 s later: down it goes, and the next
+    // bottom banner comes.
+    world.RunFor(4.0);
+    EXPECT_TRUE(ParkManager::isBoatScene.Value());
     EXPECT_EQ(RectsShown(*ads), (std::vector<bool>{false, false}));
     EXPECT_EQ(ShownCount(*ads), 1);
 }
