@@ -225,3 +225,26 @@ TEST(AdsStartup, ASecondManagerCreatedLaterStartsTheServiceAgain) {
     ASSERT_TRUE(ads_test::RunUntilStarted(world));
     EXPECT_EQ(sdk::ServiceLog::Count("ads start"), 2u);
 }
+
+TEST(AdsStartup, OfflineOrWithAConsentErrorTheGameBootsAndPlaysWithoutAdverts) {
+    for (bool offline : {true, false}) {
+        engine::World world;
+        engine::LogCapture log;
+        if (offline) engine::Platform().device.networkReachable = false;
+        else sdk::ConsentScript::Answers().update = sdk::ConsentAnswer::Fails;
+        engine::Prefs::SetFloat("timedelay", 10.0f);
+        AdmobManager* ads = ads_test::BootIntoPark(world);
+        ASSERT_NE(ads, nullptr) << offline;
+        ASSERT_EQ(world.ActiveSceneIndex(), content::kParkScene) << offline;
+        bool overlaySeen = false;
+        for (int frame = 0; frame < 60 * 40; ++frame) {
+            world.Step();
+            overlaySeen = overlaySeen || ads_test::OverlayUp(*ads);
+        }
+        EXPECT_FALSE(overlaySeen) << offline;
+        EXPECT_EQ(sdk::ServiceLog::Count("ads start"), 0u) << offline;
+        EXPECT_EQ(sdk::ServiceLog::Count("interstitial show") + sdk::ServiceLog::Count("app-open show"), 0u) << offline;
+        EXPECT_TRUE(log.Contains("interstitial requested: timebased")) << offline;
+        EXPECT_NE(ParkManager::instance.Get(), nullptr) << offline;
+    }
+}
