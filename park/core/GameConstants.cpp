@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/World.h"
 #include "engine/WorldLocal.h"
 
 namespace Prefs = engine::Prefs;
@@ -43,6 +44,7 @@ int GameConstants::ShipCount() {
 }
 
 void GameConstants::DeleteAllProgress() { Prefs::DeleteAll(); }
+size_t GameConstants::SavedKeyCount() { return engine::World::Current().Store().Size(); }
 bool GameConstants::SaveProgress() { return Prefs::Save(); }
 
 int GameConstants::GetMoney() { return Prefs::GetInt("dollar", 0); }
@@ -62,8 +64,7 @@ void GameConstants::CreditBills(int bills) {
 
 int GameConstants::PayMoney(int money) {
     const int held = std::max(GetMoney(), 0);
-    int taken = std::clamp(money, 0, held);
-    taken -= taken % DollarPrice;
+    const int taken = std::clamp(money, 0, held);
     if (taken > 0) DecrementMoney(taken);
     return taken;
 }

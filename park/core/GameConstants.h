@@ -1,6 +1,7 @@
 // The saved-progress layer: one static accessor per saved key of the game, over the engine's
 // key-value store. Every write goes to the store at once; a missing key reads as its default.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ public:
 
     /// The first-start wipe: deletes every saved key.
     static void DeleteAllProgress();
+    /// How many keys the store holds, whatever their names.
+    static size_t SavedKeyCount();
     /// Asks the store to write its contents to storage now; false when that failed.
     static bool SaveProgress();
 
@@ -35,8 +38,8 @@ public:
     /// Adds `bills` whole bills to "dollar", saturating at the largest whole-bill amount; a
     /// negative count is refused (nothing changes).
     static void CreditBills(int bills);
-    /// Takes up to `money` dollars from "dollar" in whole bills, never more than it holds;
-    /// returns the dollars taken (0 when it holds less than one bill).
+    /// Takes up to `money` dollars from "dollar", never more than it holds (nothing from a
+    /// debt); returns the dollars taken. Callers ask for whole bills.
     [[nodiscard]] static int PayMoney(int money);
     /// "dollar" + money, saturating at the int32 limits.
     static void IncrementMoney(int money);

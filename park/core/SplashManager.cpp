@@ -11,7 +11,7 @@
 void SplashManager::Start() {
     if (GameConstants::GetFirstStart() == 0) {
         // Only a store without the first-start mark is wiped; say which case this is.
-        const size_t keys = engine::World::Current().Store().Size();
+        const size_t keys = GameConstants::SavedKeyCount();
         engine::Log::Info("splash", keys == 0 ? std::string("first start: a new game begins (nothing saved before)")
                                               : "first start: a new game begins; the store's " + std::to_string(keys) +
                                                     " keys without a first-start mark are cleared");

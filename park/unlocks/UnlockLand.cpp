@@ -63,11 +63,11 @@ void UnlockLand::ReceiveMoneyFromPlayer() {
     if (engine::Image* ring = BorderBar.Get()) ring->SetFillAmount(ProgressValue);
     ProgressValue = PaidFraction(remaining - GameConstants::DollarPrice, LandPrice);
 
-    const int money = GameConstants::GetMoney();
-    int amount = money >= kRichPayer ? GameConstants::DollarPrice * DeductionFormula(remaining) : GameConstants::DollarPrice;
-    amount = std::min({amount, remaining, std::max(money, 0)});
+    const int wanted = GameConstants::GetMoney() >= kRichPayer
+                           ? GameConstants::DollarPrice * DeductionFormula(remaining)
+                           : GameConstants::DollarPrice;
+    const int amount = GameConstants::PayMoney(std::min(wanted, remaining));
     if (amount <= 0) return;
-    GameConstants::DecrementMoney(amount);
     remainDollars = remaining - amount;
     LandRemainPrice = static_cast<float>(remainDollars);
     GameConstants::SetUnlockingRideRemainingMoney(saveKeyLand, LandRemainPrice);

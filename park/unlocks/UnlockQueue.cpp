@@ -67,12 +67,11 @@ void UnlockQueue::ReceiveMoneyFromPlayer() {
     if (dollarAmount) ConvertDollars();
     ProgressValue = PaidFraction(remaining - GameConstants::DollarPrice, QueuePrice);
 
-    const int money = GameConstants::GetMoney();
-    int amount = money >= kRichPayer ? GameConstants::DollarPrice * DeductionFormulaForQueue(remaining)
-                                     : GameConstants::DollarPrice;
-    amount = std::min({amount, remaining, std::max(money, 0)});
+    const int wanted = GameConstants::GetMoney() >= kRichPayer
+                           ? GameConstants::DollarPrice * DeductionFormulaForQueue(remaining)
+                           : GameConstants::DollarPrice;
+    const int amount = GameConstants::PayMoney(std::min(wanted, remaining));
     if (amount <= 0) return;
-    GameConstants::DecrementMoney(amount);
     QueueRemainPrice = remaining - amount;
     GameConstants::SetUnlockingQueueRemainingMoney(saveKeyQueueName, QueueRemainPrice);
     if (ParkManager* park = ParkManager::instance.Get()) park->PrintMoney(false);

@@ -277,13 +277,14 @@ TEST(GameConstants, CreditsAddWholeBillsAndNeverTakeMoney) {
     }
 }
 
-TEST(GameConstants, PaymentsTakeWholeBillsUpToTheBalanceAndReportWhatWasTaken) {
+TEST(GameConstants, PaymentsTakeAtMostTheBalanceAndReportWhatWasTaken) {
     engine::World world;
     struct Case {
         int held, asked, paid;
     };
-    for (Case c : {Case{100, 5, 5}, Case{400, 75, 75}, Case{10, 75, 10}, Case{100, 7, 5}, Case{12, 10, 10},
-                   Case{3, 5, 0}, Case{0, 5, 0}, Case{-15, 5, 0}, Case{100, 0, 0}, Case{100, -5, 0}}) {
+    // A balance short of one bill (only a damaged save) gives what it holds.
+    for (Case c : {Case{100, 5, 5}, Case{400, 75, 75}, Case{10, 75, 10}, Case{3, 5, 3}, Case{0, 5, 0},
+                   Case{-15, 5, 0}, Case{100, 0, 0}, Case{100, -5, 0}}) {
         SCOPED_TRACE(std::to_string(c.held) + " asked " + std::to_string(c.asked));
         GC::SetMoney(c.held);
         EXPECT_EQ(GC::PayMoney(c.asked), c.paid);
