@@ -52,6 +52,19 @@ Ray Camera::ScreenPointToRay(Vec2 pixel) const {
     return {t->Position(), (t->Rotation() * local).Normalized()};
 }
 
+std::optional<Vec2> Camera::WorldToScreenPoint(Vec3 world) const {
+    const Transform* t = transform();
+    const Vec3 local = t->Rotation().Inverse() * (world - t->Position());
+    if (!(local.z > 1e-6f)) return std::nullopt;
+    const ScreenState& screen = Platform().screen;
+    float w = screen.width > 0 ? static_cast<float>(screen.width) : 1.0f;
+    float h = screen.height > 0 ? static_cast<float>(screen.height) : 1.0f;
+    float halfHeight = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    const float nx = local.x / local.z / (halfHeight * aspect);
+    const float ny = local.y / local.z / halfHeight;
+    return Vec2{(nx + 1.0f) * 0.5f * w, (ny + 1.0f) * 0.5f * h};
+}
+
 void Camera::Awake() {
     const std::string& name = gameObject()->name;
     if (!(fieldOfView > 0.0f && fieldOfView < 180.0f)) {

@@ -2,6 +2,8 @@
 // The main camera is the first active, enabled Camera (in object creation order) on an object
 // tagged "MainCamera"; a CameraBrain on that object writes its pose and field of view.
 #pragma once
+#include <optional>
+
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 
@@ -36,6 +38,9 @@ public:
     [[nodiscard]] CameraState State() const;
     /// The ray through a screen point in pixels (origin bottom-left, the platform's screen size).
     [[nodiscard]] Ray ScreenPointToRay(Vec2 pixel) const;
+    /// The screen point in pixels (origin bottom-left) that `world` shows at, the inverse of
+    /// ScreenPointToRay; none for a point behind the camera.
+    [[nodiscard]] std::optional<Vec2> WorldToScreenPoint(Vec3 world) const;
 
     /// Replaces bad lens data (non-positive sizes, clip planes out of order) by defaults.
     void Awake() override;

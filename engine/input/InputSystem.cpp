@@ -111,6 +111,24 @@ void InputSystem::SetDeviceAxis(std::string_view name, float value) {
     axes.push_back({std::string(name), value, 0.0f});
 }
 
+void InputSystem::PressPointer(Vec2 pixel) {
+    if (!IsFinite(pixel)) {
+        Log::Warning(kTag, "pointer position is not a number; ignored");
+        return;
+    }
+    if (!pointerDevice.isDown) {
+        pointerDevice.isDown = true;
+        ++pointerDevice.presses;
+    }
+    pointerDevice.position = pixel;
+}
+
+void InputSystem::ReleasePointer() {
+    if (!pointerDevice.isDown) return;
+    pointerDevice.isDown = false;
+    ++pointerDevice.releases;
+}
+
 // ---------------------------------------------------------------- registration
 
 void InputSystem::AddStick(TouchStick* stick) {
@@ -165,6 +183,13 @@ void InputSystem::SampleInput() {
 
     for (DeviceAxis& a : axes) a.sampled = a.value;
 
+    if (pointerDevice.presses != seenPointerPresses) pointerPressEdge.Mark(clock);
+    if (pointerDevice.releases != seenPointerReleases) pointerReleaseEdge.Mark(clock);
+    seenPointerPresses = pointerDevice.presses;
+    seenPointerReleases = pointerDevice.releases;
+    pointerHeld = pointerDevice.isDown;
+    pointerPosition = pointerDevice.position;
+
     dragging = dragDown;
     dragDelta = dragDown ? pendingDrag : Vec2{};
     pendingDrag = {};
@@ -201,6 +226,10 @@ bool InputSystem::WasButtonReleased(std::string_view name) const {
     return b != nullptr && b->releaseEdge.IsSeen(World::Current().clock);
 }
 
+bool InputSystem::WasPointerPressed() const { return pointerPressEdge.IsSeen(World::Current().clock); }
+
+bool InputSystem::WasPointerReleased() const { return pointerReleaseEdge.IsSeen(World::Current().clock); }
+
 namespace Input {
 namespace {
 InputSystem& System() { return World::Current().System<InputSystem>(); }
@@ -210,6 +239,10 @@ bool GetButton(std::string_view name) { return System().IsButtonHeld(name); }
 bool GetButtonDown(std::string_view name) { return System().WasButtonPressed(name); }
 bool GetButtonUp(std::string_view name) { return System().WasButtonReleased(name); }
 Vec2 GetDragDelta() { return System().DragDelta(); }
+bool GetPointer() { return System().IsPointerHeld(); }
+bool GetPointerDown() { return System().WasPointerPressed(); }
+bool GetPointerUp() { return System().WasPointerReleased(); }
+Vec2 PointerPosition() { return System().PointerPosition(); }
 }  // namespace Input
 
 }  // namespace engine

@@ -46,6 +46,14 @@ struct StickDevice {
     uint32_t releases = 0;  // finger-up count so far
 };
 
+/// Raw state of the primary pointer (a finger on the screen, the mouse's main button).
+struct PointerDevice {
+    bool isDown = false;
+    Vec2 position;          // screen pixels, origin bottom-left
+    uint32_t presses = 0;   // a press and a release may share a frame
+    uint32_t releases = 0;
+};
+
 /// Something that writes device state right before each sample (the scripted driver, a replay).
 class InputDriver {
 public:
@@ -75,6 +83,12 @@ public:
     void AddDragDelta(Vec2 pixels);
     /// Sets a keyboard-style axis, clamped to -1..1.
     void SetDeviceAxis(std::string_view name, float value);
+    /// Puts the primary pointer down at `pixel` (screen pixels), or moves it there while down.
+    void PressPointer(Vec2 pixel);
+    /// Lifts the primary pointer; nothing happens when it is not down.
+    void ReleasePointer();
+    /// The raw primary-pointer state (valid for the system's lifetime).
+    [[nodiscard]] const PointerDevice& Pointer() const { return pointerDevice; }
 
     // Registration, by the components of this package.
     /// Sticks are sampled in the order they were added; a stick stays added while enabled.
@@ -95,6 +109,14 @@ public:
     [[nodiscard]] bool IsDragging() const { return dragging; }
     /// Pointer movement on the look field since the previous frame, in pixels; zero when idle.
     [[nodiscard]] Vec2 DragDelta() const { return dragDelta; }
+    /// The primary pointer is down as of this frame's sample.
+    [[nodiscard]] bool IsPointerHeld() const { return pointerHeld; }
+    /// True for the one frame (or first fixed step) after the pointer's press was sampled.
+    [[nodiscard]] bool WasPointerPressed() const;
+    /// True for the one frame (or first fixed step) after the pointer's release was sampled.
+    [[nodiscard]] bool WasPointerReleased() const;
+    /// Where the primary pointer is (or was last down), in screen pixels, as of this sample.
+    [[nodiscard]] Vec2 PointerPosition() const { return pointerPosition; }
 
     /// Feeds the drivers, then samples sticks, buttons, axes and the look field.
     void SampleInput() override;
@@ -127,6 +149,11 @@ private:
     Vec2 pendingDrag;
     bool dragging = false;
     Vec2 dragDelta;
+    PointerDevice pointerDevice;
+    uint32_t seenPointerPresses = 0, seenPointerReleases = 0;
+    bool pointerHeld = false;
+    Vec2 pointerPosition;
+    InputEdge pointerPressEdge, pointerReleaseEdge;
 };
 
 /// Facade over the current world's input system, for game code.
@@ -141,6 +168,14 @@ bool GetButtonDown(std::string_view name);
 bool GetButtonUp(std::string_view name);
 /// Look-field movement since the previous frame, in pixels.
 Vec2 GetDragDelta();
+/// The primary pointer is held as of this frame's sample.
+bool GetPointer();
+/// The primary pointer's press was sampled in this frame (in a fixed step: the first step after it).
+bool GetPointerDown();
+/// The primary pointer's release was sampled in this frame (in a fixed step: the first step after it).
+bool GetPointerUp();
+/// The primary pointer's position in screen pixels (origin bottom-left) as of this sample.
+Vec2 PointerPosition();
 }  // namespace Input
 
 }  // namespace engine

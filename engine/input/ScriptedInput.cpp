@@ -71,6 +71,20 @@ void ScriptedInput::Drag(Vec2 pixelsPerFrame) {
 
 void ScriptedInput::EndDrag() { Enqueue(Action{Kind::EndDrag}); }
 
+void ScriptedInput::PressPointer(Vec2 pixel) {
+    Action a{Kind::Pointer};
+    a.vector = pixel;
+    Enqueue(std::move(a));
+}
+
+void ScriptedInput::PressPointerAt(Vec3 worldPoint) {
+    Action a{Kind::PointerAt};
+    a.point = worldPoint;
+    Enqueue(std::move(a));
+}
+
+void ScriptedInput::ReleasePointer() { Enqueue(Action{Kind::PointerRelease}); }
+
 void ScriptedInput::Clear() {
     queue.clear();
     holdUntil = -1;
@@ -155,6 +169,25 @@ void ScriptedInput::Run(const Action& action, int64_t now) {
             isDragging = false;
             dragPerFrame = {};
             break;
+        case Kind::Pointer:
+            input.PressPointer(action.vector);
+            holdsPointer = true;
+            break;
+        case Kind::PointerAt: {
+            const Camera* cam = Camera::Main();
+            const std::optional<Vec2> pixel = cam != nullptr ? cam->WorldToScreenPoint(action.point) : std::nullopt;
+            if (!pixel) {
+                Log::Warning(kTag, "no main camera sees the point to press the pointer on; ignored");
+                break;
+            }
+            input.PressPointer(*pixel);
+            holdsPointer = true;
+            break;
+        }
+        case Kind::PointerRelease:
+            input.ReleasePointer();
+            holdsPointer = false;
+            break;
     }
 }
 
@@ -183,6 +216,8 @@ void ScriptedInput::OnDisable() {
     if (isDragging) input.EndDrag();
     isDragging = false;
     dragPerFrame = {};
+    if (holdsPointer) input.ReleasePointer();
+    holdsPointer = false;
     for (const PendingRelease& p : pendingReleases) input.ReleaseButton(p.name);
     pendingReleases.clear();
     Clear();

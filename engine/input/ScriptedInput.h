@@ -36,6 +36,13 @@ public:
     void Drag(Vec2 pixelsPerFrame);
     /// Lifts the look-field finger.
     void EndDrag();
+    /// Puts the primary pointer down at screen pixel `pixel`, or moves it there.
+    void PressPointer(Vec2 pixel);
+    /// Puts the primary pointer down (or moves it) over `worldPoint` as the main camera sees it
+    /// when the action runs; refused with a warning without a main camera or behind it.
+    void PressPointerAt(Vec3 worldPoint);
+    /// Lifts the primary pointer.
+    void ReleasePointer();
     /// Drops the queued actions and any running hold; the device state stays as it is.
     void Clear();
     /// Nothing is queued or waiting.
@@ -54,7 +61,7 @@ public:
     void OnDisable() override;
 
 private:
-    enum class Kind { Stick, StickToward, Hold, Release, Tap, Drag, EndDrag };
+    enum class Kind { Stick, StickToward, Hold, Release, Tap, Drag, EndDrag, Pointer, PointerAt, PointerRelease };
     struct Action {
         explicit Action(Kind k = Kind::Stick) : kind(k) {}
         Kind kind;
@@ -81,6 +88,7 @@ private:
     bool holdsStick = false;
     bool isDragging = false;
     Vec2 dragPerFrame;
+    bool holdsPointer = false;
     bool isFeeding = false;
 };
 

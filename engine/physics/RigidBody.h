@@ -20,6 +20,9 @@ public:
     bool useGravity = true;
     float drag = 0.0f;      // per second: each step scales the velocity by 1 / (1 + drag * dt)
     bool isKinematic = false;
+    /// Local metres from the object's origin. Bodies never rotate, so only a renderer or a
+    /// later solver reads it.
+    Vec3 centerOfMass;
 
     /// Adds to the next fixed step; kinematic bodies drop what they are given.
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);

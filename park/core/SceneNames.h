@@ -23,6 +23,10 @@ inline constexpr std::string_view Obstacles = "Obstacles";
 inline constexpr std::string_view BigObstacle = "BigObstacle";
 inline constexpr std::string_view EndTrigger = "EndTrigger";
 inline constexpr std::string_view MainCamera = "MainCamera";
+/// A paper table, a paper delivery point and a loose bill, for the paper-carrying character.
+inline constexpr std::string_view table = "table";
+inline constexpr std::string_view pp = "pp";
+inline constexpr std::string_view dollar = "dollar";
 }  // namespace Tags
 
 namespace AnimatorParams {
@@ -30,6 +34,12 @@ namespace AnimatorParams {
 inline constexpr std::string_view State = "State";
 /// The character's and a hired manager's int.
 inline constexpr std::string_view AnimState = "AnimState";
+/// The office worker's and the paper-carrying character's bools.
+inline constexpr std::string_view work = "work";
+inline constexpr std::string_view run = "run";
+inline constexpr std::string_view carry = "carry";
+inline constexpr std::string_view RunWithPapers = "RunWithPapers";
+inline constexpr std::string_view idle = "idle";
 }  // namespace AnimatorParams
 
 namespace MixerParams {

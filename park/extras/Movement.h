@@ -6,6 +6,12 @@
 #include "engine/Math.h"
 #include "engine/camera/Camera.h"
 
+/// One frame of the run to the held pointer: the ray from `cam` through the pointer meets the
+/// horizontal plane through `self` in front of the camera at the new `direction`; `self` moves
+/// straight toward (`direction` x, 0, `direction` z) by at most `speed` × frame time and turns to
+/// look at `direction` while more than 1 unit from it. Without a camera only the move is made.
+void RunToPointer(engine::Transform& self, const engine::Camera* cam, engine::Vec3& direction, float speed);
+
 class Movement : public engine::Behaviour {
 public:
     /// Metres per second.

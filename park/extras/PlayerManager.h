@@ -2,6 +2,7 @@
 // them as a swaying stack and drops them on a delivery point ("pp"); loose bills ("dollar")
 // it walks into are banked at once.
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/Animator.h"
@@ -30,6 +31,16 @@ public:
     void OnTriggerExit(engine::Collider* other) override;
 
 private:
+    /// `papers` holds at least one paper besides the anchor.
+    [[nodiscard]] bool IsCarrying() const;
+    void SetAnimBool(std::string_view name, bool value);
+    void FollowStack();
+    void LookAhead();
+    /// Takes child 1 of `table` onto the stack.
+    void TakePaper(engine::SceneObject* table);
+    /// Jumps every carried paper onto `point`, the top one first.
+    void DropPapers(engine::SceneObject* point);
+
     /// The point to run to.
     engine::Vec3 direction;
     engine::Handle<engine::Camera> Cam;

@@ -18,7 +18,8 @@ public:
 
     void Start() override;
 
-    /// Starts the desk: the worker works, papers leave one a second and bills appear.
+    /// Starts the desk: the worker works, papers leave one a second and bills appear. Before the
+    /// desk's first frame it starts on that frame; once started, later calls change nothing.
     void Work();
 
 private:
@@ -29,4 +30,6 @@ private:
     float YAxis = 0.0f;
     /// The running bill sequence; the first frame registers it, Work starts it.
     engine::SequenceId makeMoneyIE;
+    bool hasBillSequence = false;
+    bool workRequested = false;
 };

@@ -51,13 +51,17 @@ void TimerManager::StartTimer() {
     timerIsRunning = true;
 }
 
-void TimerManager::UpdateTimerText() {
-    const float t = std::max(tempcountdownTime, 0.0f);
-    const long minutes = static_cast<long>(std::floor(t / 60.0f));
-    const long seconds = static_cast<long>(std::floor(std::fmod(t, 60.0f)));
+std::string FormatCountdown(float seconds) {
+    const float t = std::max(seconds, 0.0f);
+    const long m = static_cast<long>(std::floor(t / 60.0f));
+    const long s = static_cast<long>(std::floor(std::fmod(t, 60.0f)));
     char text[32];
-    std::snprintf(text, sizeof(text), "%02ld:%02ld", minutes, seconds);
-    formattedTime = text;
+    std::snprintf(text, sizeof(text), "%02ld:%02ld", m, s);
+    return text;
+}
+
+void TimerManager::UpdateTimerText() {
+    formattedTime = FormatCountdown(tempcountdownTime);
     if (engine::Text* label = timerText.Get()) label->text = formattedTime;
 }
 

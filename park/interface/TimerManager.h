@@ -10,6 +10,10 @@
 #include "engine/UI.h"
 #include "park/core/GameClasses.h"
 
+/// Seconds left as "mm:ss": whole minutes and the whole seconds of the remainder, two digits each
+/// (19.4 shows as "00:19"); a negative time shows as "00:00".
+[[nodiscard]] std::string FormatCountdown(float seconds);
+
 class TimerManager : public engine::Behaviour {
 public:
     void OnEnable() override;

@@ -16,6 +16,6 @@ public:
     float switchingTime = 0.0f;      // seconds the character must stay
     float switchingTimeTemp = 0.0f;  // seconds of hold left
     bool PlayerAvailable = false;
-    engine::Handle<engine::Image> progressBar;
+    engine::Handle<engine::Image> progressBar;  // optional: shows the hold left
     bool once = false;
 };

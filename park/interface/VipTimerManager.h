@@ -23,6 +23,8 @@ public:
     engine::Handle<engine::SceneObject> VIPShipModel;
 
 private:
+    /// The tutorial is done, the onboarding is over and the VIP zone is not shown.
+    [[nodiscard]] bool CanCount() const;
     void EndCooldown();
 
     std::string formattedTime;

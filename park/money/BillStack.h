@@ -1,0 +1,29 @@
+// The chain of bills a carrier shows as its money stack (the character's, the juggler's): built
+// once from a bill template, each bill the child of the one below, and swayed every physics step.
+#pragma once
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/SceneObject.h"
+
+namespace bill_stack {
+
+/// Bills in a full stack.
+inline constexpr int kBills = 75;
+/// How much further back each bill sits than the one below while its carrier moves.
+inline constexpr float kLeanPerBill = -0.00013f;
+
+/// Appends kBills hidden copies of `bill`, made at `anchor`'s position, to `pocket`: the first
+/// a child of `anchor` (scaled up to undo the anchor's scale), each next one a child of the one
+/// below. Returns the top bill; null (nothing made) without a template or anchor.
+engine::SceneObject* BuildChain(engine::SceneObject* bill, engine::SceneObject* anchor,
+                                std::vector<engine::Handle<engine::SceneObject>>& pocket);
+
+/// One physics step of sway: the bottom bill turns `angleDegrees` about z; each bill above moves
+/// by the fraction `lerpSpeed` (clamped to 0..1) toward `offset` from the one below, with its z
+/// leaning back by kLeanPerBill per bill when `leanBack`.
+void Sway(const std::vector<engine::Handle<engine::SceneObject>>& pocket, float angleDegrees, engine::Vec3 offset,
+          bool leanBack, float lerpSpeed);
+
+}  // namespace bill_stack
