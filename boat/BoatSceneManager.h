@@ -3,6 +3,7 @@
 // level's route, relays the drive control and holds the ship claim and equip operations. Its
 // ship templates also cap the saved ship keys (GameConstants::SetShipNoUnlock / SetShipNoClaim).
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -43,6 +44,11 @@ public:
     engine::Handle<SplineControllerInputRail> tempSplineControllerInputRail;
     bool once = false;  // the first press since the start or the last boarding was handled
 
+    /// Makes this the run's controller and publishes its ship count. The scene builder calls it
+    /// at load: the boat root starts hidden, so the first frame may come long after the park
+    /// needs either; the first frame calls it again.
+    void Register();
+
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
@@ -66,4 +72,16 @@ public:
     void ClaimShipFromBoatSelectionBtns();
     /// Swaps the running ship for the carousel's ship, keeping the level as it is.
     void InstantiateNewShip();
+
+private:
+    /// Instantiates the selected ship under the boat root with its camera hidden and takes its
+    /// camera for BoatCamera and noise.
+    void SpawnShip();
+    /// Puts the spawned ship on the current level's route and takes its follower and drive.
+    void TakeShipOnRoute();
+    /// Stops the boarding sequences the current level's stops are running.
+    void StopBoardings();
+    [[nodiscard]] ShipManager* CurrentShipManager() const;
+    /// The object name of CurrentLevel, which begins the level's event names.
+    [[nodiscard]] std::string LevelName() const;
 };

@@ -195,6 +195,8 @@ SceneObject* BuildBoatRoot(engine::World& world, ParkManager* park) {
     manager->LevelNo = hud.levelNo;
     manager->LevelSequence = hud.levelSequence;
     // The running ship's follower, drive and object come with the ship each level start spawns.
+    // The park claims ships and checks ship numbers while the boat root is still hidden.
+    manager->Register();
 
     if (park == nullptr) {
         engine::Log::Error("boat", "boat root built without a park manager; the park cannot reach it");

@@ -32,6 +32,24 @@ engine::WorldLocal<PublishedShips> publishedShips;
 
 // Number of ship templates of the running boat level controller, or -1 without one.
 int ShipTemplateCount() { return GameConstants::ShipCount(); }
+
+// A saved ship number is an index into the ship templates. One past them (a save from a build
+// with more ships, a damaged file) reads as the last ship and a negative one as the first, so
+// no reader indexes past a table; the stored value is left alone. Logged once per key and run.
+int ShipIndexFromSave(const char* key, int saved, engine::WorldLocal<bool>& logged) {
+    const int ships = ShipTemplateCount();
+    int index = saved < 0 ? 0 : saved;
+    if (ships > 0 && index >= ships) index = ships - 1;
+    if (index != saved && !logged.Value()) {
+        logged = true;
+        engine::Log::Warning("progress", std::string("saved ") + key + " " + std::to_string(saved) +
+                                             (saved < 0 ? " is below the first ship" : " is past the last ship") +
+                                             "; read as ship " + std::to_string(index));
+    }
+    return index;
+}
+engine::WorldLocal<bool> unlockedShipLogged{false};
+engine::WorldLocal<bool> selectedShipLogged{false};
 }  // namespace
 
 void GameConstants::PublishShipCount(engine::Behaviour* controller, int count) {
@@ -99,7 +117,9 @@ void GameConstants::SetGender(int gender) { Prefs::SetInt("Gender", gender); }
 int GameConstants::GetIsFirstInvestor() { return Prefs::GetInt("FirstTimeInvestor", 0); }
 void GameConstants::SetIsFirstInvestor() { Prefs::SetInt("FirstTimeInvestor", 1); }
 
-int GameConstants::GetShipNoUnlock() { return Prefs::GetInt("ShipUnlocked", 0); }
+int GameConstants::GetShipNoUnlock() {
+    return ShipIndexFromSave("ShipUnlocked", Prefs::GetInt("ShipUnlocked", 0), unlockedShipLogged);
+}
 
 void GameConstants::SetShipNoUnlock(int unlock) {
     int ships = ShipTemplateCount();
@@ -126,7 +146,9 @@ void GameConstants::SetShipNoClaim(int unlock) {
     Prefs::SetInt("ShipClaim" + std::to_string(unlock), 1);
 }
 
-int GameConstants::GetSelectedShip() { return Prefs::GetInt("SelectedShip", 0); }
+int GameConstants::GetSelectedShip() {
+    return ShipIndexFromSave("SelectedShip", Prefs::GetInt("SelectedShip", 0), selectedShipLogged);
+}
 void GameConstants::SetSelectedShip(int unlock) { Prefs::SetInt("SelectedShip", unlock); }
 
 float GameConstants::GetRemoteWaitTime() { return Prefs::GetFloat("timedelay", 0.0f); }

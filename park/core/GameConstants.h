@@ -75,6 +75,7 @@ public:
     /// The published ship count; -1 while the controller that published it does not exist.
     static int ShipCount();
 
+    /// The newest unlocked ship: a saved number past the last ship reads as the last ship.
     static int GetShipNoUnlock();
     /// Adds `unlock` to "ShipUnlocked" only while the result stays a valid ship index.
     static void SetShipNoUnlock(int unlock);
@@ -83,6 +84,7 @@ public:
     static void SetFirstShipClaim();
     /// Marks ship `unlock` claimed; only for a valid ship index.
     static void SetShipNoClaim(int unlock);
+    /// The ship the boat levels use: a saved number past the last ship reads as the last ship.
     static int GetSelectedShip();
     static void SetSelectedShip(int unlock);
 

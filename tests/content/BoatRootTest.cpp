@@ -460,10 +460,13 @@ TEST_F(BoatRoot, ShownRootAndEachLevelRunForSimulatedSecondsWithoutComplaint) {
     }
     root->SetActive(false);
     world.Step();
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
-    for (const auto& line : log.Lines())
-        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.tag << ": " << line.text;
+    // The reduced park has no visitors: the level start's stops say so, and nothing else may.
+    for (const auto& line : log.Lines()) {
+        if (line.level == engine::LogLevel::Info) continue;
+        if (line.text.find("no visitor templates") != std::string::npos) continue;
+        ADD_FAILURE() << line.tag << ": " << line.text;
+    }
 }
 
 }  // namespace
