@@ -1,6 +1,16 @@
 #!/usr/bin/env bash
-# Builds if needed and runs the game headless; extra arguments go to parkgame (see --help).
+# Builds the game if needed (only the game: the tests are not compiled) and runs it headless
+# from the directory it was started in, so a relative --save path means a file there.
+# Extra arguments go to parkgame (see --help).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/build.sh
-exec build/parkgame "$@"
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${PARKGAME_BUILD_DIR:-$root/build}
+if [ ! -x "$build/parkgame" ]; then
+  echo "play: building the game into $build first, on $(nproc) cores (the first build takes about" \
+       "10 minutes on one core, 2 to 3 on four; later runs rebuild only what changed)" >&2
+  PARKGAME_BUILD_DIR=$build bash "$root/scripts/build.sh" parkgame >&2
+elif ! cmake --build "$build" --target parkgame -- -n 2>/dev/null | grep -q "no work to do"; then
+  echo "play: rebuilding the game after changes" >&2
+  PARKGAME_BUILD_DIR=$build bash "$root/scripts/build.sh" parkgame >&2
+fi
+exec "$build/parkgame" "$@"
