@@ -54,6 +54,17 @@ Quat Slerp(Quat a, Quat b, float t) {
     return n > 0.0f ? Quat{q.x / n, q.y / n, q.z / n, q.w / n} : Quat::Identity();
 }
 
+Quat Nlerp(Quat a, Quat b, float t) {
+    t = Clamp01(t);
+    const float s = QuatDot(a, b) < 0.0f ? -1.0f : 1.0f;
+    Quat q{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
+           a.w + (s * b.w - a.w) * t};
+    const float n = std::sqrt(QuatDot(q, q));
+    // Degenerate (zero-length) inputs give no direction; the target is the answer then.
+    if (n <= 1e-6f) return b;
+    return {q.x / n, q.y / n, q.z / n, q.w / n};
+}
+
 float Angle(Quat a, Quat b) {
     float d = std::min(std::fabs(QuatDot(a, b)), 1.0f);
     return 2.0f * std::acos(d) * kRad2Deg;

@@ -100,6 +100,9 @@ struct Quat {
 
 /// Spherical interpolation, shortest way round.
 Quat Slerp(Quat a, Quat b, float t);
+/// Normalised linear blend, shortest way round; `t` is clamped to 0..1. Cheaper than Slerp and
+/// close to it for the small per-frame steps of a turn toward a target.
+Quat Nlerp(Quat a, Quat b, float t);
 /// Turns `from` toward `to` by at most `maxDegrees`.
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 /// Angle between two rotations in degrees.

@@ -1,24 +1,13 @@
 #include "park/character/DirectionArrow.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Time.h"
 #include "park/core/ParkManager.h"
 
 namespace {
-// Normalised linear interpolation, the short way round.
-engine::Quat Nlerp(engine::Quat a, engine::Quat b, float t) {
-    const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    const float s = dot < 0.0f ? -1.0f : 1.0f;
-    engine::Quat q{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
-                   a.w + (s * b.w - a.w) * t};
-    const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (n < 1e-12f) return b;
-    return {q.x / n, q.y / n, q.z / n, q.w / n};
-}
-
 bool IsShown(const engine::SceneObject* o) { return o != nullptr && o->activeSelf(); }
 }  // namespace
 
@@ -37,7 +26,7 @@ void DirectionArrow::Update() {
     if (direction.LengthSquared() < 1e-10f) return;
     const engine::Quat look = engine::Quat::LookRotation(direction, engine::Vec3::Up());
     const float factor = std::clamp(rotationSpeed * engine::Time::deltaTime(), 0.0f, 1.0f);
-    t.SetRotation(Nlerp(t.Rotation(), look, factor));
+    t.SetRotation(engine::Nlerp(t.Rotation(), look, factor));
 }
 
 void DirectionArrow::SetTarget(engine::SceneObject* assignTarget, bool turnOn) {

@@ -159,7 +159,7 @@ void ParkManager::HandleMessage(const std::string&) {
         return;
     }
     RideManager* activity = Activities[0].Get();
-    activity->CurrentItemsForActivity += 1;
+    activity->AddActivityItems(1);
     GameConstants::SetActivityAvailableItems(activity->CurrentItemsForActivity);
     if (activity->CurrentItemsForActivity >= 2) activity->ExitActivity();
 }
@@ -237,4 +237,9 @@ engine::Sequence ParkManager::TimerBasedAd() {
     }
     co_await engine::WaitForSeconds(1.0);
     StartSequence(TimerBasedAd(), "TimerBasedAd");
+}
+
+void ParkManager::HoldTimedInterstitials() {
+    inGameplay = false;
+    canShowAd = false;
 }

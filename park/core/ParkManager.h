@@ -186,6 +186,8 @@ public:
     engine::Sequence CallTimerBasedAdCoroutine();
     /// One-second tick of the timed-interstitial countdown.
     engine::Sequence TimerBasedAd();
+    /// Stops the timed-interstitial countdown where it is (the boat levels start).
+    void HoldTimedInterstitials();
 
     // Visitor population and flow.
     void InstantiateNPC();
@@ -221,6 +223,32 @@ public:
     /// Lists arriving boat passengers as new outside visitors: available, in the park, waiting
     /// outside; a visitor listed already is not listed twice.
     void AdmitArrivingVisitors(const std::vector<engine::Handle<NpcController>>& arrivals);
+
+    // The visitor lists, the gate count and the free-gate list change only through these verbs.
+    /// One more visitor sent to the gate counters and not yet through.
+    void AddGateVisitor();
+    /// One visitor through a gate counter.
+    void RemoveGateVisitor();
+    /// Lists gate `gate` (index into EntryTicketCounters) as free, once.
+    void MarkGateFree(int gate);
+    /// Takes gate `gate` off the free list.
+    void MarkGateFull(int gate);
+    /// A uniformly drawn entry of the free-gate list; -1 when it is empty.
+    [[nodiscard]] int RandomFreeGate();
+    /// Appends `npc` to the outside buffer.
+    void AddToOutsideBuffer(NpcController* npc);
+    /// Removes the first occurrence of `npc` from the outside buffer.
+    void RemoveFromOutsideBuffer(NpcController* npc);
+    /// `npc` leaves the park for good: off AvailableNPC and TotalNPCListInPark, count label refreshed.
+    void RemoveVisitor(NpcController* npc);
+    /// The inside-buffer point for the next visitor, the points used in turn; null without points.
+    engine::SceneObject* NextBufferPosition();
+    /// Opens gate counter `counter` (once).
+    void AddEntryCounter(TicketCounter* counter);
+    /// Lists the unlocked activity `activity` (once).
+    void AddActivity(RideManager* activity);
+    /// The add-visitors power-up: `count` fresh visitors spawned into the outside buffer.
+    void SpawnOutsideVisitors(int count);
 
     // Park segments and camera pans.
     void InitiatePark();

@@ -14,6 +14,7 @@
 #include "park/core/ParkManager.h"
 #include "park/counters/RideManager.h"
 #include "park/counters/TicketCounter.h"
+#include "park/visitors/RideChoice.h"
 
 using park_lists::RemoveFirst;
 
@@ -86,8 +87,13 @@ void ParkManager::InstantiateNPC() {
         visitor->transform().SetPosition(at);
         AvailableNPC.emplace_back(npc);
         TotalNPCListInPark.emplace_back(npc);
-        OutsideParkBuffer.emplace_back(npc);
+        AddToOutsideBuffer(npc);
     }
+}
+
+void ParkManager::SpawnOutsideVisitors(int count) {
+    NumberOfNpcsToSpawn = count;
+    InstantiateNPC();
 }
 
 void ParkManager::StartTowardsParkBuffer() { StartSequence(StartTowardsPark(), "StartTowardsPark"); }
@@ -129,8 +135,7 @@ void ParkManager::AssignTypes(const std::vector<engine::Handle<NpcController>>& 
         } else if (p < (edge += middlefactor)) {
             type = NpcController::Middle;
         }
-        visitor->npcType = type;
-        visitor->RidesCounterManager();
+        visitor->AssignType(type);
     }
 }
 
@@ -169,18 +174,16 @@ void ParkManager::ChooseRideForNpcsInsideBuffer() {
         if (i >= InsideParkBuffer.size()) continue;
         NpcController* visitor = InsideParkBuffer[i].Get();
         if (visitor == nullptr) continue;
-        visitor->CurrentAssignedRide = visitor->ChooseRide();
-        RideManager* ride = visitor->CurrentAssignedRide.Get();
+        RideManager* ride = visitor->ChooseRide();
+        visitor->AssignRide(ride);
         if (ride == nullptr) continue;
-        const auto& counters = ride->AvailableRidesTicketCounter;
-        if (counters.empty()) {
+        if (ride->AvailableRidesTicketCounter.empty()) {
             engine::Log::Warning("park", ride->gameObject()->name + " has no counter; visitor keeps waiting");
             continue;
         }
-        randomCounterNo = engine::Random::Range(0, static_cast<int>(counters.size()));
-        TicketCounter* counter = counters[static_cast<size_t>(randomCounterNo)].Get();
-        if (counter == nullptr || counter->TotalRidersInList >= static_cast<int>(counter->BuyerLinePos.size())) continue;
-        visitor->mTicketCounter = counter;
+        TicketCounter* counter = ride_choice::PickCounter(*ride, randomCounterNo);
+        if (counter == nullptr) continue;
+        visitor->AssignCounter(counter);
         visitor->MoveNpcFromBufferToRide(randomCounterNo);
     }
 }
@@ -191,7 +194,7 @@ engine::Sequence ParkManager::AssignRidesToNpcInBuffer(engine::Handle<RideManage
         DropGone(InsideParkBuffer, "inside buffer");
         RideManager* ride = rideManager.Get();
         if (InsideParkBuffer.empty() || ride == nullptr) continue;
-        InsideParkBuffer.front()->CurrentAssignedRide = rideManager;
+        InsideParkBuffer.front()->AssignRide(ride);
         if (ride->AvailableRidesTicketCounter.empty()) {
             engine::Log::Warning("park", ride->gameObject()->name + " has no counter; nobody sent");
         } else {
@@ -213,7 +216,7 @@ engine::Sequence ParkManager::AssignRidesToNpcInBuffer(engine::Handle<RideManage
     for (int i = 0; i < n; ++i) {
         DropGone(InsideParkBuffer, "inside buffer");
         if (InsideParkBuffer.empty() || !rideManager) continue;
-        InsideParkBuffer.front()->CurrentAssignedRide = rideManager;
+        InsideParkBuffer.front()->AssignRide(rideManager.Get());
         QueueIsEmptyInRide(rideManager.Get(), ticketcounter.Get());
         co_await engine::WaitForSeconds(kNewCounterInterval);
     }
@@ -238,8 +241,8 @@ void ParkManager::QueueIsEmptyInRide(RideManager* rideManager, TicketCounter* ti
                                          rideManager->gameObject()->name + "; nobody sent");
         return;
     }
-    visitor->CurrentAssignedRide = rideManager;
-    visitor->mTicketCounter = ticketCounter;
+    visitor->AssignRide(rideManager);
+    visitor->AssignCounter(ticketCounter);
     visitor->MoveNpcFromBufferToRide(index);
 }
 
@@ -256,6 +259,49 @@ void ParkManager::AddToInsideBuffer(NpcController* npc) {
 void ParkManager::RemoveFromInsideBuffer(NpcController* npc) {
     RemoveFirst(InsideParkBuffer, engine::Handle<NpcController>(npc));
     RefreshInsideLabel();
+}
+
+void ParkManager::AddGateVisitor() { NpcAtTheGate += 1; }
+
+void ParkManager::RemoveGateVisitor() { NpcAtTheGate -= 1; }
+
+void ParkManager::MarkGateFree(int gate) {
+    if (!park_lists::Contains(ticketCounterNotOccupiedlist, gate)) ticketCounterNotOccupiedlist.push_back(gate);
+}
+
+void ParkManager::MarkGateFull(int gate) { RemoveFirst(ticketCounterNotOccupiedlist, gate); }
+
+int ParkManager::RandomFreeGate() {
+    const auto& freeGates = ticketCounterNotOccupiedlist;
+    if (freeGates.empty()) return -1;
+    return freeGates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(freeGates.size())))];
+}
+
+void ParkManager::AddToOutsideBuffer(NpcController* npc) { OutsideParkBuffer.emplace_back(npc); }
+
+void ParkManager::RemoveFromOutsideBuffer(NpcController* npc) {
+    RemoveFirst(OutsideParkBuffer, engine::Handle<NpcController>(npc));
+}
+
+void ParkManager::RemoveVisitor(NpcController* npc) {
+    const engine::Handle<NpcController> visitor(npc);
+    RemoveFirst(AvailableNPC, visitor);
+    RemoveFirst(TotalNPCListInPark, visitor);
+    ShowTotalNpcInPark();
+}
+
+engine::SceneObject* ParkManager::NextBufferPosition() {
+    const int count = static_cast<int>(BufferPositions.size());
+    if (count == 0) return nullptr;
+    if (BufferPosIndex < 0 || BufferPosIndex >= count) BufferPosIndex = 0;
+    engine::SceneObject* place = BufferPositions[static_cast<size_t>(BufferPosIndex)].Get();
+    BufferPosIndex = BufferPosIndex >= count - 1 ? 0 : BufferPosIndex + 1;
+    return place;
+}
+
+void ParkManager::AddEntryCounter(TicketCounter* counter) {
+    if (counter == nullptr || park_lists::Contains(EntryTicketCounters, engine::Handle<TicketCounter>(counter))) return;
+    EntryTicketCounters.emplace_back(counter);
 }
 
 void ParkManager::ShowTotalNpcInPark() {
@@ -276,20 +322,20 @@ void ParkManager::ShowMainGateCounter() {
 
 void ParkManager::EnterPark(NpcController* NPC) {
     if (NPC == nullptr) return;
-    NpcAtTheGate += 1;
+    AddGateVisitor();
     NPC->EnableAiComponents();
     for (int k = 0; k < static_cast<int>(EntryTicketCounters.size()); ++k) {
         TicketCounter* gate = EntryTicketCounters[static_cast<size_t>(k)].Get();
         if (gate == nullptr) continue;
         if (gate->isOccupied) {
-            RemoveFirst(ticketCounterNotOccupiedlist, k);
+            MarkGateFull(k);
             continue;
         }
-        if (!park_lists::Contains(ticketCounterNotOccupiedlist, k)) ticketCounterNotOccupiedlist.push_back(k);
-        if (!NPC->mTicketCounter) NPC->mTicketCounter = gate;
+        MarkGateFree(k);
+        if (!NPC->mTicketCounter) NPC->AssignCounter(gate);
         NPC->GetAvailablePosition(k);
         // Only an admitted visitor leaves the outside buffer.
-        if (NPC->inLine) RemoveFirst(OutsideParkBuffer, engine::Handle<NpcController>(NPC));
+        if (NPC->inLine) RemoveFromOutsideBuffer(NPC);
     }
     ShowTotalNpcInPark();
 }

@@ -10,6 +10,7 @@
 #include "park/character/CameraChangeController.h"
 #include "park/character/DirectionArrow.h"
 #include "park/core/GameConstants.h"
+#include "park/core/Lists.h"
 #include "park/unlocks/Land.h"
 #include "park/interface/OnboardingTutorial.h"
 #include "park/core/ParkManager.h"
@@ -362,4 +363,9 @@ void ParkManager::EnableShipPointWithDelay() {
 
 void ParkManager::EnableSceneShiftingPoint() {
     if (GameConstants::GetTutorial() != 0) SetShown(SceneShiftingPoint, true);
+}
+
+void ParkManager::AddActivity(RideManager* activity) {
+    if (activity == nullptr || park_lists::Contains(Activities, engine::Handle<RideManager>(activity))) return;
+    Activities.emplace_back(activity);
 }

@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "park/money/DollarPickup.h"
 #include "park/core/GameConstants.h"
+#include "park/core/Lists.h"
 #include "park/core/ParkManager.h"
 #include "park/counters/TicketCounter.h"
 #include "services/Advertising.h"
@@ -51,11 +52,7 @@ void RideManager::UnlockSimple() {
     SetShown(UnlockSurface, false);
     ParkManager* park = ParkManager::instance.Get();
     if (park == nullptr) return;
-    if (isActivity) {
-        bool listed = false;
-        for (const auto& a : park->Activities) listed = listed || a.Get() == this;
-        if (!listed) park->Activities.emplace_back(this);
-    }
+    if (isActivity) park->AddActivity(this);
     if (isFirstRide) park->ShowMainGateCounter();
 }
 
@@ -121,7 +118,7 @@ void RideManager::ExitActivity() {
     isPlayerInsideActivity = false;
     TicketCounter* counter = AvailableRidesTicketCounter.empty() ? nullptr : AvailableRidesTicketCounter.front().Get();
     if (counter != nullptr) {
-        counter->activityOnce = false;
+        counter->RearmActivityPopup();
     } else {
         engine::Log::Warning("ride",
                              gameObject()->name + " has no ticket counter; the out-of-stock popup is not re-armed");
@@ -162,3 +159,13 @@ void RideManager::DestoyEmojis() {
         if (engine::SceneObject* emoji = e.Get()) engine::Destroy(emoji);
     EmojiList.clear();
 }
+
+void RideManager::AddCounter(TicketCounter* counter) {
+    if (counter == nullptr || park_lists::Contains(AvailableRidesTicketCounter, engine::Handle<TicketCounter>(counter)))
+        return;
+    AvailableRidesTicketCounter.emplace_back(counter);
+}
+
+void RideManager::TakeActivityItem() { CurrentItemsForActivity -= 1; }
+
+void RideManager::AddActivityItems(int count) { CurrentItemsForActivity += count; }

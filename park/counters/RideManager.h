@@ -68,6 +68,14 @@ public:
     /// Removes every emoji shown.
     void DestoyEmojis();
 
+    // The counter list and the candy stock change only through these verbs.
+    /// Opens `counter` for this ride (once).
+    void AddCounter(TicketCounter* counter);
+    /// One candy sold from the stock.
+    void TakeActivityItem();
+    /// `count` candies made or granted, added to the stock.
+    void AddActivityItems(int count);
+
 private:
     void LateUpdate() override;
     void PopIn();

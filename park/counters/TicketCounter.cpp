@@ -4,11 +4,11 @@
 #include "park/counters/TicketCounter.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/Math.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "park/interface/AudioManager.h"
@@ -19,6 +19,7 @@
 #include "park/money/MoneyStockPile.h"
 #include "park/visitors/NpcController.h"
 #include "park/interface/OnboardingTutorial.h"
+#include "park/core/Lists.h"
 #include "park/core/ParkManager.h"
 #include "park/counters/RideManager.h"
 #include "park/character/SingleJoystick.h"
@@ -43,17 +44,6 @@ void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
 bool StickStaysInPlace(const ThirdPersonController* player) {
     const SingleJoystick* stick = player != nullptr ? player->singleJoystick.Get() : nullptr;
     return stick != nullptr && stick->joystickStaysInFixedPosition;
-}
-
-// Normalised linear blend along the shorter arc.
-engine::Quat Nlerp(engine::Quat a, engine::Quat b, float t) {
-    const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    const float sign = dot < 0.0f ? -1.0f : 1.0f;
-    engine::Quat q{a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t,
-                   a.w + (sign * b.w - a.w) * t};
-    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (length <= 1e-6f) return b;
-    return {q.x / length, q.y / length, q.z / length, q.w / length};
 }
 }  // namespace
 
@@ -87,7 +77,7 @@ void TicketCounter::ServeHeadWhenDue() {
     StartSequence(ReleasePosition(), "ReleasePosition");
     RideManager* ride = rideManager.Get();
     if (ride != nullptr && ride->isActivity) {
-        if (!ManagerAvailable) ride->CurrentItemsForActivity -= 1;
+        if (!ManagerAvailable) ride->TakeActivityItem();
         GameConstants::SetActivityAvailableItems(ride->CurrentItemsForActivity);
     }
     sellingTimeTemp = sellingTime;
@@ -108,7 +98,7 @@ void TicketCounter::PullCharacter() {
     const engine::Vec3 p = body.Position();
     const engine::Vec3 c = centre->transform().Position();
     body.SetPosition(p + (c - p) * f);
-    body.SetRotation(Nlerp(body.Rotation(), transform()->Rotation(), f));
+    body.SetRotation(engine::Nlerp(body.Rotation(), transform()->Rotation(), f));
 }
 
 void TicketCounter::Update() {
@@ -201,10 +191,7 @@ void TicketCounter::AvailablitingCheck(engine::SceneObject* ticketbuyer) {
     }
     InLineGateCounter += 1;
     isOccupied = false;
-    visitor->SetTarget(&entry->transform());
-    visitor->inLine = true;
-    visitor->NpcActiveState = NpcController::GoingTowardsParkTicketCounter;
-    visitor->mTicketCounter = this;
+    visitor->HeadToGate(this, &entry->transform());
 }
 
 engine::Sequence TicketCounter::ReleasePosition() {
@@ -292,7 +279,7 @@ void TicketCounter::EntrySpotIsEmpty() {
 void TicketCounter::DelayedEntrySpotIsEmpty() {
     ParkManager* park = ParkManager::instance.Get();
     if (park == nullptr) return;
-    park->NpcAtTheGate -= 1;
+    park->RemoveGateVisitor();
     if (park->OutsideParkBuffer.empty()) return;
     if (NpcController* first = park->OutsideParkBuffer.front().Get()) {
         first->BeforeEnterParkCheckGateCounter(TicketCounterNo, this);
@@ -312,6 +299,61 @@ void TicketCounter::GoToDeperturePointForOnboarding() {
         SetShown(onboarding->chairSwingArrow, false);
     if (CameraChangeController* cameras = CameraChangeController::instance.Get())
         cameras->ShowDeparturePanelInOnboarding();
+}
+
+bool TicketCounter::HasFreePlace() const { return TotalRidersInList < static_cast<int>(BuyerLinePos.size()); }
+
+bool TicketCounter::ReservePlace() {
+    if (!HasFreePlace()) return false;
+    TotalRidersInList += 1;
+    return true;
+}
+
+void TicketCounter::ReleasePlace() {
+    if (TotalRidersInList > 0) TotalRidersInList -= 1;
+}
+
+int TicketCounter::JoinLine(engine::SceneObject* visitor) {
+    TicketLine.emplace_back(visitor);
+    TicketLineIndexNo = static_cast<int>(TicketLine.size()) - 1;
+    isOccupied = TicketLine.size() >= BuyerLinePos.size();
+    return TicketLineIndexNo;
+}
+
+void TicketCounter::LeaveLine(engine::SceneObject* visitor) {
+    park_lists::RemoveFirst(TicketLine, engine::Handle<engine::SceneObject>(visitor));
+}
+
+void TicketCounter::OpenLine() { isOccupied = false; }
+
+int TicketCounter::TakeSeat(int seatCount) {
+    if (SeatNumber < 0 || SeatNumber >= seatCount) SeatNumber = 0;
+    const int seat = SeatNumber;
+    SeatNumber = SeatNumber + 1 >= seatCount ? 0 : SeatNumber + 1;
+    OccupiedTotalSeats += 1;
+    return seat;
+}
+
+bool TicketCounter::FreeSeat() {
+    // A rider that lost its ride before sitting down leaves without a seat: the count stays at 0.
+    if (OccupiedTotalSeats > 0) OccupiedTotalSeats -= 1;
+    return OccupiedTotalSeats == 0;
+}
+
+void TicketCounter::RearmActivityPopup() { activityOnce = false; }
+
+void TicketCounter::PlaceManager(engine::SceneObject* manager) {
+    SellerAvailable = false;
+    ManagerAvailable = true;
+    ManagerRef = manager;
+    if (auto* zone = GetComponent<engine::BoxCollider>()) zone->SetEnabled(false);
+    if (engine::ParticleSystem* marker = TicketCounterParticleSystem.Get()) marker->startColor = kMarkerServing;
+}
+
+void TicketCounter::RemoveManager() {
+    if (auto* zone = GetComponent<engine::BoxCollider>()) zone->SetEnabled(true);
+    SellerAvailable = false;
+    ManagerAvailable = false;
 }
 
 engine::Sequence TicketCounter::TurnOnThirdPersonController() {

@@ -81,6 +81,30 @@ public:
     /// Points the onboarding at the ship's departure panel.
     void GoToDeperturePointForOnboarding();
 
+    // The line, its bookings, the seats and the seller change only through these verbs.
+    /// True while fewer visitors are booked (TotalRidersInList) than the line has spots.
+    [[nodiscard]] bool HasFreePlace() const;
+    /// Books a place for a visitor on its way to the line; false, and nothing booked, when full.
+    bool ReservePlace();
+    /// Gives back a booked place once its visitor is served; never below 0.
+    void ReleasePlace();
+    /// Appends `visitor` to the line and marks the line full at capacity; returns its index there.
+    int JoinLine(engine::SceneObject* visitor);
+    /// Removes the first occurrence of `visitor` from the line.
+    void LeaveLine(engine::SceneObject* visitor);
+    /// Clears the full mark: the gate admits again.
+    void OpenLine();
+    /// Seats the next rider on one of `seatCount` seats, handed out in turn; returns the seat index.
+    int TakeSeat(int seatCount);
+    /// A rider of this counter left its seat; true once nobody of this counter is seated.
+    bool FreeSeat();
+    /// Lets the out-of-stock popup open again.
+    void RearmActivityPopup();
+    /// The hired `manager` sells here from now on: no seller needed, zone off, marker green.
+    void PlaceManager(engine::SceneObject* manager);
+    /// The hired manager is gone: the zone waits for the character again.
+    void RemoveManager();
+
 private:
     engine::Sequence TurnOnThirdPersonController();
     void StepTimer();

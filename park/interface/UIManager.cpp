@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kLogTag = "ui";
 constexpr const char* kPopupTimeout = "ShowNewPopup";
 constexpr size_t kVisitorsButton = 2;
+constexpr int kPowerUpVisitors = 25;  // visitors the add-visitors power-up brings to the gate
 
 void SetActive(engine::SceneObject* object, bool active) {
     if (object != nullptr) object->SetActive(active);
@@ -179,10 +180,7 @@ void UIManager::MultiplyPowerUp() {
 
 void UIManager::VisitorsPowerUp() {
     Advertising::LogEvent("add_visitors_rewarded");
-    if (ParkManager* park = ParkManager::instance.Get()) {
-        park->NumberOfNpcsToSpawn = 25;
-        park->InstantiateNPC();
-    }
+    if (ParkManager* park = ParkManager::instance.Get()) park->SpawnOutsideVisitors(kPowerUpVisitors);
     CancelInvoke(kPopupTimeout);
     if (ParkManager* park = ParkManager::instance.Get()) park->StartTowardsParkBuffer();
     if (kVisitorsButton < PopupBtns.size())

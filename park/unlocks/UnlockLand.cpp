@@ -3,8 +3,6 @@
 #include "park/unlocks/UnlockLand.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -12,43 +10,27 @@
 #include "park/core/GameConstants.h"
 #include "park/money/MoneyLabel.h"
 #include "park/core/ParkManager.h"
+#include "park/unlocks/Pricing.h"
 #include "services/Advertising.h"
-
-namespace {
-constexpr int kRichPayer = 376;  // money from which a tick takes more than one bill
-constexpr int kLargestPrice = std::numeric_limits<int>::max() / 5 * 5;
-
-// A saved price as whole dollars: rounded to the nearest bill, never below 0, never past int.
-int WholePrice(double saved) {
-    if (!std::isfinite(saved) || saved <= 0.0) return 0;
-    const double bills = std::round(saved / GameConstants::DollarPrice);
-    const double dollars = bills * GameConstants::DollarPrice;
-    return dollars >= kLargestPrice ? kLargestPrice : static_cast<int>(dollars);
-}
-
-float PaidFraction(int remaining, int price) {
-    if (price <= 0) return 1.0f;
-    return std::fabs(1.0f - static_cast<float>(remaining) / static_cast<float>(price));
-}
-}  // namespace
 
 void UnlockLand::LoadRemainingPrice() {
     const float saved = GameConstants::GetUnlockingRideRemainingMoney(saveKeyLand, static_cast<float>(LandPrice));
-    remainDollars = WholePrice(saved);
+    remainDollars = pricing::WholeBillPrice(saved);
     LandRemainPrice = static_cast<float>(remainDollars);
 }
 
 int UnlockLand::RemainingDollars() const {
     // The float shown to other components follows the exact count; a different value was set
     // from outside and wins.
-    return LandRemainPrice == static_cast<float>(remainDollars) ? remainDollars : WholePrice(LandRemainPrice);
+    return LandRemainPrice == static_cast<float>(remainDollars) ? remainDollars
+                                                                : pricing::WholeBillPrice(LandRemainPrice);
 }
 
 void UnlockLand::Start() {
     MoneyRequired = true;
     LoadRemainingPrice();
     ConvertDollars();
-    ProgressValue = PaidFraction(RemainingDollars(), LandPrice);
+    ProgressValue = pricing::PaidFraction(RemainingDollars(), LandPrice);
     if (engine::Image* ring = BorderBar.Get()) ring->SetFillAmount(ProgressValue);
     // Paid off in a run that ended before the build: build now rather than leave the park stuck.
     if (RemainingDollars() <= 0) {
@@ -61,12 +43,9 @@ void UnlockLand::ReceiveMoneyFromPlayer() {
     const int remaining = RemainingDollars();
     if (remaining <= 0) return;
     if (engine::Image* ring = BorderBar.Get()) ring->SetFillAmount(ProgressValue);
-    ProgressValue = PaidFraction(remaining - GameConstants::DollarPrice, LandPrice);
+    ProgressValue = pricing::PaidFraction(remaining - GameConstants::DollarPrice, LandPrice);
 
-    const int wanted = GameConstants::GetMoney() >= kRichPayer
-                           ? GameConstants::DollarPrice * DeductionFormula(remaining)
-                           : GameConstants::DollarPrice;
-    const int amount = GameConstants::PayMoney(std::min(wanted, remaining));
+    const int amount = GameConstants::PayMoney(pricing::TickPayment(GameConstants::GetMoney(), remaining));
     if (amount <= 0) return;
     remainDollars = remaining - amount;
     LandRemainPrice = static_cast<float>(remainDollars);
@@ -91,7 +70,7 @@ void UnlockLand::ReceiveMoneyFromPlayer() {
     Advertising::LogEvent("unlocked_" + rideName);
 }
 
-int UnlockLand::DeductionFormula(int number) { return number >= 1000 && number <= 999'999'999 ? 15 : 1; }
+int UnlockLand::DeductionFormula(int number) { return pricing::BillsPerTick(number); }
 
 float UnlockLand::CalculateMoney() { return LandRemainPrice - static_cast<float>(GameConstants::DollarPrice); }
 

@@ -3,9 +3,7 @@
 #include "park/unlocks/UnlockManager.h"
 
 #include "engine/Log.h"
-#include "engine/Particles.h"
 #include "engine/World.h"
-#include "engine/physics/Collider.h"
 #include "park/core/GameConstants.h"
 #include "park/core/ParkManager.h"
 #include "park/counters/TicketCounter.h"
@@ -22,10 +20,6 @@ engine::SceneObject* ActivityTimerObject() {
 void PlaceAt(engine::SceneObject* object, const engine::Transform& where) {
     object->transform().SetPosition(where.Position());
     object->transform().SetRotation(where.Rotation());
-}
-
-void SetCounterZone(TicketCounter* counter, bool on) {
-    if (auto* zone = counter->GetComponent<engine::BoxCollider>()) zone->SetEnabled(on);
 }
 }  // namespace
 
@@ -45,15 +39,10 @@ void UnlockManager::Build() {
             engine::SceneObject* hired = engine::Instantiate(manager, &anchor->transform());
             PlaceAt(hired, anchor->transform());
             CurrentManager = hired;
-            counter->SellerAvailable = false;
-            counter->ManagerAvailable = true;
-            counter->ManagerRef = hired;
+            counter->PlaceManager(hired);
             if (engine::SceneObject* serve = counter->centeroftrigger.Get())
                 PlaceAt(hired, serve->transform());
             if (ParkManager* park = ParkManager::instance.Get()) park->PrintMoney(false);
-            SetCounterZone(counter, false);
-            if (engine::ParticleSystem* marker = counter->TicketCounterParticleSystem.Get())
-                marker->startColor = engine::Color{0.0f, 1.0f, 0.0f, 1.0f};
         }
     }
     if (!ManagerForActivity) GameConstants::SetManagerUnlock(saveKeyString);
@@ -71,11 +60,7 @@ void UnlockManager::Build() {
 
 void UnlockManager::DestroyActivityManagerOnTimerEnd() {
     if (engine::SceneObject* manager = CurrentManager.Get()) engine::World::Current().Destroy(manager);
-    if (TicketCounter* counter = ticketCounter.Get()) {
-        SetCounterZone(counter, true);
-        counter->SellerAvailable = false;
-        counter->ManagerAvailable = false;
-    }
+    if (TicketCounter* counter = ticketCounter.Get()) counter->RemoveManager();
     if (engine::SceneObject* next = NextUnlockedSurface.Get()) next->SetActive(true);
     if (engine::SceneObject* timer = ActivityTimerObject()) timer->SetActive(false);
 }

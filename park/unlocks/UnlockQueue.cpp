@@ -2,35 +2,14 @@
 // ride, the bought flag is saved, and the next queue surface and the manager spot are shown.
 #include "park/unlocks/UnlockQueue.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <limits>
-
 #include "engine/Log.h"
 #include "park/core/GameConstants.h"
 #include "park/money/MoneyLabel.h"
 #include "park/core/ParkManager.h"
 #include "park/counters/RideManager.h"
 #include "park/counters/TicketCounter.h"
+#include "park/unlocks/Pricing.h"
 #include "services/Advertising.h"
-
-namespace {
-constexpr int kRichPayer = 376;  // money from which a tick takes more than one bill
-
-// A saved price as whole dollars: rounded to the nearest bill, never below 0.
-int WholePrice(int saved) {
-    if (saved <= 0) return 0;
-    const int64_t bill = GameConstants::DollarPrice;
-    const int64_t rounded = (static_cast<int64_t>(saved) + bill / 2) / bill * bill;
-    return static_cast<int>(std::min<int64_t>(rounded, std::numeric_limits<int>::max() / bill * bill));
-}
-
-float PaidFraction(int remaining, int price) {
-    if (price <= 0) return 1.0f;
-    return std::fabs(1.0f - static_cast<float>(remaining) / static_cast<float>(price));
-}
-}  // namespace
 
 void UnlockQueue::Awake() {
     // Loaded at creation so a check made before the first frame sees the real price.
@@ -38,7 +17,8 @@ void UnlockQueue::Awake() {
 }
 
 void UnlockQueue::LoadRemainingPrice() {
-    QueueRemainPrice = WholePrice(GameConstants::GetUnlockingQueueRemainingMoney(saveKeyQueueName, QueuePrice));
+    QueueRemainPrice =
+        pricing::WholeBillPrice(GameConstants::GetUnlockingQueueRemainingMoney(saveKeyQueueName, QueuePrice));
 }
 
 bool UnlockQueue::IsBought() const { return GameConstants::GetQueueNoUnlock(saveKeyString, QueueNo) == 1; }
@@ -65,12 +45,9 @@ void UnlockQueue::ReceiveMoneyFromPlayer() {
     if (engine::Image* bar = progressBar.Get()) bar->SetFillAmount(ProgressValue);
     // The label still shows the price before this tick's payment.
     if (dollarAmount) ConvertDollars();
-    ProgressValue = PaidFraction(remaining - GameConstants::DollarPrice, QueuePrice);
+    ProgressValue = pricing::PaidFraction(remaining - GameConstants::DollarPrice, QueuePrice);
 
-    const int wanted = GameConstants::GetMoney() >= kRichPayer
-                           ? GameConstants::DollarPrice * DeductionFormulaForQueue(remaining)
-                           : GameConstants::DollarPrice;
-    const int amount = GameConstants::PayMoney(std::min(wanted, remaining));
+    const int amount = GameConstants::PayMoney(pricing::TickPayment(GameConstants::GetMoney(), remaining));
     if (amount <= 0) return;
     QueueRemainPrice = remaining - amount;
     GameConstants::SetUnlockingQueueRemainingMoney(saveKeyQueueName, QueueRemainPrice);
@@ -82,7 +59,7 @@ void UnlockQueue::ReceiveMoneyFromPlayer() {
     Invoke("Build", 0.2, [this] { Build(); });
 }
 
-int UnlockQueue::DeductionFormulaForQueue(int number) { return number >= 1000 && number <= 999'999'999 ? 15 : 1; }
+int UnlockQueue::DeductionFormulaForQueue(int number) { return pricing::BillsPerTick(number); }
 
 float UnlockQueue::CalculateMoney() {
     return static_cast<float>(QueueRemainPrice) - static_cast<float>(GameConstants::DollarPrice);
@@ -105,16 +82,10 @@ void UnlockQueue::UnlockQueueSegment() {
     if (counter == nullptr) engine::Log::Warning("unlock", "queue " + saveKeyQueueName + " has no counter to add");
     const bool restoring = IsBought();
     if (isGate) {
-        if (park != nullptr && counter != nullptr) {
-            auto& counters = park->EntryTicketCounters;
-            if (std::find(counters.begin(), counters.end(), CurrentTicketCounter) == counters.end())
-                counters.push_back(CurrentTicketCounter);
-        }
+        if (park != nullptr) park->AddEntryCounter(counter);
         Advertising::LogEvent(saveKeyQueueName + "_user_unlocked_queue");
     } else if (RideManager* ride = m_ridemanager.Get()) {
-        auto& counters = ride->AvailableRidesTicketCounter;
-        if (counter != nullptr && std::find(counters.begin(), counters.end(), CurrentTicketCounter) == counters.end())
-            counters.push_back(CurrentTicketCounter);
+        ride->AddCounter(counter);
     } else {
         engine::Log::Warning("unlock", "ride queue " + saveKeyQueueName + " has no ride");
     }

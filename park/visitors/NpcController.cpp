@@ -4,11 +4,9 @@
 // never crashes the park and is never dropped from every list at once.
 #include "park/visitors/NpcController.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/World.h"
 #include "park/money/JugglerManager.h"
 #include "park/core/Lists.h"
@@ -18,10 +16,6 @@
 #include "park/counters/RideManager.h"
 #include "park/counters/TicketCounter.h"
 
-
-using park_lists::Contains;
-using park_lists::RemoveFirst;
-
 namespace {
 constexpr float kEffectSpacing = 1.0f;
 constexpr double kStandInLineDelay = 0.1;
@@ -30,10 +24,6 @@ constexpr double kInactiveDelay = 0.1;
 constexpr double kAiPauseSeconds = 0.5;
 constexpr double kBufferAnimationFirst = 3.0;
 constexpr double kBufferAnimationRate = 10.0;
-
-bool HasRoom(const TicketCounter& counter) {
-    return counter.TotalRidersInList < static_cast<int>(counter.BuyerLinePos.size());
-}
 }  // namespace
 
 void NpcController::Awake() { tr = gameObject(); }
@@ -99,25 +89,22 @@ void NpcController::SetTarget(engine::Transform* target) {
 void NpcController::BeforeEnterParkCheckGateCounter() {
     ParkManager* park = ParkManager::instance.Get();
     if (park == nullptr) return;
-    park->NpcAtTheGate += 1;
+    park->AddGateVisitor();
     EnableAiComponents();
-    auto& freeGates = park->ticketCounterNotOccupiedlist;
     const int gates = static_cast<int>(park->EntryTicketCounters.size());
     for (int i = 0; i < gates; ++i) {
         TicketCounter* gate = park->EntryTicketCounters[static_cast<size_t>(i)].Get();
         if (gate == nullptr) continue;
         if (gate->isOccupied) {
-            RemoveFirst(freeGates, i);
+            park->MarkGateFull(i);
             continue;
         }
-        if (!Contains(freeGates, i)) freeGates.push_back(i);
-        if (!gate->isOccupied) {
-            if (!mTicketCounter) mTicketCounter = gate;
-            GetAvailablePosition(i);
-            // Only an admitted visitor leaves the outside buffer; a refused one is asked again.
-            if (inLine) RemoveFirst(park->OutsideParkBuffer, engine::Handle<NpcController>(this));
-            if (gate->isOccupied) RemoveFirst(freeGates, i);
-        }
+        park->MarkGateFree(i);
+        if (!mTicketCounter) mTicketCounter = gate;
+        GetAvailablePosition(i);
+        // Only an admitted visitor leaves the outside buffer; a refused one is asked again.
+        if (inLine) park->RemoveFromOutsideBuffer(this);
+        if (gate->isOccupied) park->MarkGateFull(i);
     }
     park->ShowTotalNpcInPark();
 }
@@ -125,7 +112,6 @@ void NpcController::BeforeEnterParkCheckGateCounter() {
 void NpcController::BeforeEnterParkCheckGateCounter(int ticketcounterNo, TicketCounter* ticketCounter) {
     ParkManager* park = ParkManager::instance.Get();
     if (park == nullptr || ticketCounter == nullptr) return;
-    auto& freeGates = park->ticketCounterNotOccupiedlist;
     if (ticketcounterNo < 0 || ticketcounterNo >= static_cast<int>(park->EntryTicketCounters.size())) {
         engine::Log::Warning("visitor", "gate " + std::to_string(ticketcounterNo) + " is not an entry counter");
         return;
@@ -133,10 +119,10 @@ void NpcController::BeforeEnterParkCheckGateCounter(int ticketcounterNo, TicketC
     TicketCounter* gate = park->EntryTicketCounters[static_cast<size_t>(ticketcounterNo)].Get();
     if (gate == nullptr) return;
     if (gate->isOccupied) {
-        RemoveFirst(freeGates, ticketcounterNo);
+        park->MarkGateFull(ticketcounterNo);
         return;
     }
-    park->NpcAtTheGate += 1;
+    park->AddGateVisitor();
     mTicketCounter = ticketCounter;
     if (ticketcounterNo < static_cast<int>(FindAvailableTicketCounterList.size()) &&
         FindAvailableTicketCounterList[static_cast<size_t>(ticketcounterNo)]) {
@@ -145,21 +131,20 @@ void NpcController::BeforeEnterParkCheckGateCounter(int ticketcounterNo, TicketC
         engine::Log::Warning("visitor", gameObject()->name + " has no event for gate " + std::to_string(ticketcounterNo));
     }
     if (gate->isOccupied) {
-        RemoveFirst(freeGates, ticketcounterNo);
+        park->MarkGateFull(ticketcounterNo);
     } else if (inLine) {
         EnableAiComponents();
-        RemoveFirst(park->OutsideParkBuffer, engine::Handle<NpcController>(this));
+        park->RemoveFromOutsideBuffer(this);
     }
-    if (!Contains(freeGates, ticketcounterNo)) freeGates.push_back(ticketcounterNo);
-    if (gate->isOccupied) RemoveFirst(freeGates, ticketcounterNo);
+    park->MarkGateFree(ticketcounterNo);
+    if (gate->isOccupied) park->MarkGateFull(ticketcounterNo);
 }
 
 void NpcController::GetAvailablePosition(int) {
     if (aiDestination != AIDestination::TicketCounter || inLine) return;
     ParkManager* park = ParkManager::instance.Get();
     if (park == nullptr || park->ticketCounterNotOccupiedlist.empty()) return;
-    const auto& freeGates = park->ticketCounterNotOccupiedlist;
-    const int gate = freeGates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(freeGates.size())))];
+    const int gate = park->RandomFreeGate();
     if (gate < 0 || gate >= static_cast<int>(FindAvailableTicketCounterList.size()) ||
         !FindAvailableTicketCounterList[static_cast<size_t>(gate)]) {
         engine::Log::Warning("visitor", gameObject()->name + " has no event for gate " + std::to_string(gate));
@@ -169,13 +154,12 @@ void NpcController::GetAvailablePosition(int) {
 }
 
 void NpcController::JoinLine(TicketCounter& counter) {
-    counter.TicketLine.emplace_back(gameObject());
-    counter.TicketLineIndexNo = static_cast<int>(counter.TicketLine.size()) - 1;
+    const int index = counter.JoinLine(gameObject());
     if (counter.BuyerLinePos.empty()) {
         engine::Log::Warning("visitor", counter.gameObject()->name + " has no line spots; " + gameObject()->name +
                                             " waits where it is");
     } else {
-        size_t spot = static_cast<size_t>(counter.TicketLineIndexNo);
+        size_t spot = static_cast<size_t>(index);
         if (spot >= counter.BuyerLinePos.size()) {
             engine::Log::Warning("visitor", counter.gameObject()->name + "'s line is longer than its spots; " +
                                                 gameObject()->name + " waits at the last one");
@@ -183,7 +167,6 @@ void NpcController::JoinLine(TicketCounter& counter) {
         }
         if (engine::SceneObject* place = counter.BuyerLinePos[spot].Get()) SetTarget(&place->transform());
     }
-    counter.isOccupied = counter.TicketLine.size() >= counter.BuyerLinePos.size();
 }
 
 void NpcController::StandInParkLine() {
@@ -216,7 +199,6 @@ void NpcController::StandInLine(int counterNo) {
     TicketCounter* counter = RideCounter(counterNo);
     if (counter == nullptr) return;
     mTicketCounter = counter;
-    counter->isOccupied = false;
     JoinLine(*counter);
 }
 
@@ -224,13 +206,13 @@ void NpcController::HeadToRideCounter(int index, ActiveState state) {
     inQueue = false;
     EnableAiComponents();
     TicketCounter* counter = RideCounter(index);
-    if (counter == nullptr || !HasRoom(*counter)) return;
+    if (counter == nullptr || !counter->HasFreePlace()) return;
     engine::SceneObject* entry = counter->TicketLinePos.Get();
     if (entry == nullptr) {
         engine::Log::Warning("visitor", counter->gameObject()->name + " has no line entry");
         return;
     }
-    counter->TotalRidersInList += 1;
+    counter->ReservePlace();
     SetTarget(&entry->transform());
     inLine = false;
     if (engine::PathFollower* follower = mAiPath.Get()) follower->canMove = true;
@@ -248,14 +230,10 @@ void NpcController::MoveNpcToBuffer() {
     park->AddToInsideBuffer(this);
     NpcActiveState = EnteringBuffer;
     if (engine::PathFollower* follower = mAiPath.Get()) follower->canMove = true;
-    const int count = static_cast<int>(park->BufferPositions.size());
-    if (count == 0) {
+    if (park->BufferPositions.empty()) {
         engine::Log::Warning("visitor", "the park has no inside-buffer points; " + gameObject()->name + " waits here");
-    } else {
-        if (park->BufferPosIndex < 0 || park->BufferPosIndex >= count) park->BufferPosIndex = 0;
-        if (engine::SceneObject* place = park->BufferPositions[static_cast<size_t>(park->BufferPosIndex)].Get())
-            SetTarget(&place->transform());
-        park->BufferPosIndex = park->BufferPosIndex >= count - 1 ? 0 : park->BufferPosIndex + 1;
+    } else if (engine::SceneObject* place = park->NextBufferPosition()) {
+        SetTarget(&place->transform());
     }
     inLine = false;
 }
@@ -272,11 +250,11 @@ void NpcController::GoToRideFromBuffer() {
     const auto& counters = ride->AvailableRidesTicketCounter;
     for (size_t k = 0; k < counters.size(); ++k) {
         TicketCounter* counter = counters[k].Get();
-        if (counter == nullptr || !HasRoom(*counter)) continue;
+        if (counter == nullptr || !counter->HasFreePlace()) continue;
         engine::SceneObject* entry = counter->TicketLinePos.Get();
         if (entry == nullptr) continue;
         randomCounterNo = static_cast<int>(k);
-        counter->TotalRidersInList += 1;
+        counter->ReservePlace();
         SetTarget(&entry->transform());
         inLine = false;
         if (engine::PathFollower* follower = mAiPath.Get()) follower->canMove = true;
@@ -294,7 +272,7 @@ void NpcController::MoveNpcFromBufferToRide(int counterNumber) { MoveNpcFromBuff
 void NpcController::MoveNpcFromBufferToRide(int counterNumber, bool newQueue) {
     // A visitor leaves the buffer only for a counter that has a place for it.
     TicketCounter* counter = RideCounter(counterNumber);
-    if (counter == nullptr || !HasRoom(*counter) || !counter->TicketLinePos) return;
+    if (counter == nullptr || !counter->HasFreePlace() || !counter->TicketLinePos) return;
     LeaveBuffer();
     if (newQueue) {
         GoToRide(counterNumber);
@@ -326,12 +304,7 @@ void NpcController::OnNpcReachTarget() {
                             [this] { RunBufferAnimation(); });
             break;
         case ExitingPark: {
-            if (ParkManager* park = ParkManager::instance.Get()) {
-                const engine::Handle<NpcController> self(this);
-                RemoveFirst(park->AvailableNPC, self);
-                RemoveFirst(park->TotalNPCListInPark, self);
-                park->ShowTotalNpcInPark();
-            }
+            if (ParkManager* park = ParkManager::instance.Get()) park->RemoveVisitor(this);
             engine::Destroy(gameObject());
             break;
         }
@@ -346,6 +319,22 @@ void NpcController::OnNpcReachTarget() {
         case InBuffer:
             break;
     }
+}
+
+void NpcController::HeadToGate(TicketCounter* gate, engine::Transform* entry) {
+    SetTarget(entry);
+    inLine = true;
+    NpcActiveState = GoingTowardsParkTicketCounter;
+    mTicketCounter = gate;
+}
+
+void NpcController::AssignRide(RideManager* ride) { CurrentAssignedRide = ride; }
+
+void NpcController::AssignCounter(TicketCounter* counter) { mTicketCounter = counter; }
+
+void NpcController::AssignType(NpcType type) {
+    npcType = type;
+    RidesCounterManager();
 }
 
 void NpcController::ChangeRotation(engine::Transform* target) {

@@ -160,10 +160,21 @@ public:
     /// Ends the candy time at the counter and moves on.
     void EndActivity();
 
+    // Set by the gate counters and the park manager's hand-overs; nobody else writes these fields.
+    /// Admitted by `gate`: walks to its entry spot `entry` and joins the line on arrival.
+    void HeadToGate(TicketCounter* gate, engine::Transform* entry);
+    /// The ride this visitor is sent to next; null for none.
+    void AssignRide(RideManager* ride);
+    /// The counter whose line this visitor belongs to or heads for.
+    void AssignCounter(TicketCounter* counter);
+    /// Gives the visitor its type and, from it, the number of rides it takes.
+    void AssignType(NpcType type);
+
 private:
     void RunBufferAnimation();
     // Drops the deck walker and agent; seeker, path follower and can-move all `on` or all off.
     void SwitchPathFinding(bool on);
+    // Joins the counter's line and walks to the spot it got.
     void JoinLine(TicketCounter& counter);
     // The chosen ride's counter at `index`; null (logged) without a ride or past its counters.
     TicketCounter* RideCounter(int index);

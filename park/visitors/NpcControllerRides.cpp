@@ -9,9 +9,9 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "park/core/GameConstants.h"
-#include "park/core/Lists.h"
 #include "park/visitors/NpcAnimationController.h"
 #include "park/visitors/NpcController.h"
+#include "park/visitors/RideChoice.h"
 #include "park/interface/OnboardingTutorial.h"
 #include "park/core/ParkManager.h"
 #include "park/counters/RideManager.h"
@@ -29,10 +29,6 @@ bool TripleMoneyRuns() {
     const UIManager* ui = UIManager::instance.Get();
     const TimerManager* timers = ui != nullptr ? ui->PowerUpTimerManager.Get() : nullptr;
     return timers != nullptr && timers->is130x;
-}
-
-void RemoveFromLine(TicketCounter& counter, engine::SceneObject* visitor) {
-    park_lists::RemoveFirst(counter.TicketLine, engine::Handle<engine::SceneObject>(visitor));
 }
 
 void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
@@ -57,10 +53,8 @@ void NpcController::SendOnward() {
         MoveNpcToBuffer();
         return;
     }
-    randomCounterNo = engine::Random::Range(0, static_cast<int>(ride->AvailableRidesTicketCounter.size()));
-    const TicketCounter* counter = ride->AvailableRidesTicketCounter[static_cast<size_t>(randomCounterNo)].Get();
-    if (counter != nullptr && counter->TicketLinePos &&
-        counter->TotalRidersInList < static_cast<int>(counter->BuyerLinePos.size())) {
+    const TicketCounter* counter = ride_choice::PickCounter(*ride, randomCounterNo);
+    if (counter != nullptr && counter->TicketLinePos) {
         GoToRide();
     } else {
         EnableAiComponents();
@@ -73,9 +67,9 @@ void NpcController::EnterPark(TicketCounter* ticketCounter) {
     mTicketCounter = ticketCounter;
     PayAt(*ticketCounter, 1, kVipMultiplier, true);
     EnableAiComponents();
-    RemoveFromLine(*ticketCounter, gameObject());
-    if (ticketCounter->TotalRidersInList > 0) ticketCounter->TotalRidersInList -= 1;
-    ticketCounter->isOccupied = false;
+    ticketCounter->LeaveLine(gameObject());
+    ticketCounter->ReleasePlace();
+    ticketCounter->OpenLine();
     CurrentAssignedRide = ChooseRide();
     SendOnward();
     ticketCounter->EntrySpotIsEmpty();
@@ -85,8 +79,8 @@ void NpcController::StartRide(TicketCounter* ticketCounter) {
     if (ticketCounter == nullptr) return;
     mTicketCounter = ticketCounter;
     mRideManager = ticketCounter->rideManager;
-    if (ticketCounter->TotalRidersInList > 0) ticketCounter->TotalRidersInList -= 1;
-    RemoveFromLine(*ticketCounter, gameObject());
+    ticketCounter->ReleasePlace();
+    ticketCounter->LeaveLine(gameObject());
     NpcActiveState = InRide;
     RideManager* ride = CurrentAssignedRide ? CurrentAssignedRide.Get() : mRideManager.Get();
     if (ride == nullptr) {
@@ -122,17 +116,14 @@ engine::Sequence NpcController::RidingSequence() {
     if (serving != nullptr && counter->OccupiedTotalSeats >= 1) serving->InstantiateEmojis();
     if (serving != nullptr) serving->PlayNpcSoundsWhileRiding();
     const int seats = static_cast<int>(ride->RideSeats.size());
-    if (counter->SeatNumber < 0 || counter->SeatNumber >= seats) counter->SeatNumber = 0;
-    engine::SceneObject* seat = seats > 0 ? ride->RideSeats[static_cast<size_t>(counter->SeatNumber)].Get() : nullptr;
+    const int seatIndex = counter->TakeSeat(seats);
+    engine::SceneObject* seat = seats > 0 ? ride->RideSeats[static_cast<size_t>(seatIndex)].Get() : nullptr;
     if (seat != nullptr) {
         transform()->SetParent(&seat->transform(), true);
     } else {
-        engine::Log::Warning("visitor", ride->gameObject()->name + " has no seat " +
-                                            std::to_string(counter->SeatNumber) + "; the visitor rides standing");
+        engine::Log::Warning("visitor", ride->gameObject()->name + " has no seat " + std::to_string(seatIndex) +
+                                            "; the visitor rides standing");
     }
-    counter->SeatNumber += 1;
-    counter->OccupiedTotalSeats += 1;
-    if (counter->SeatNumber >= seats) counter->SeatNumber = 0;
     if (NpcAnimationController* animation = mNpcAnimationController.Get()) animation->PlaySitAnimation();
     if (engine::CharacterMover* capsule = mCapsuleMover.Get()) capsule->SetEnabled(false);
     if (engine::PathFollower* follower = mAiPath.Get()) {
@@ -164,21 +155,14 @@ RideManager* NpcController::ChooseRide() {
     for (const auto& ride : park->AvailableRidesInPark) {
         if (!ride || ride == CurrentAssignedRide) continue;
         weightedRides.push_back(ride);
-        weights.push_back(static_cast<float>(ride->Priority + 1));
+        weights.push_back(ride_choice::RideWeight(ride->Priority));
     }
     if (weightedRides.empty()) return nullptr;
     return weightedRides[static_cast<size_t>(WeightedRandom(weights))].Get();
 }
 
 int NpcController::WeightedRandom(const std::vector<float>& candidateWeights) {
-    float sum = 0.0f;
-    for (float w : candidateWeights) sum += w;
-    float r = sum * engine::Random::value();
-    for (size_t i = 0; i < candidateWeights.size(); ++i) {
-        r -= candidateWeights[i];
-        if (r <= 0.0f) return static_cast<int>(i);
-    }
-    return static_cast<int>(candidateWeights.size()) - 1;
+    return ride_choice::WeightedIndex(candidateWeights, engine::Random::value());
 }
 
 void NpcController::RidesCounterManager() {
@@ -259,11 +243,8 @@ void NpcController::ResumeWalking() {
 
 void NpcController::EndRide() {
     TicketCounter* counter = mTicketCounter.Get();
-    if (counter != nullptr) {
-        counter->OccupiedTotalSeats -= 1;
-        if (counter->OccupiedTotalSeats <= 0)
-            if (RideManager* serving = mRideManager.Get()) serving->DestoyEmojis();
-    }
+    if (counter != nullptr && counter->FreeSeat())
+        if (RideManager* serving = mRideManager.Get()) serving->DestoyEmojis();
     if (engine::SceneObject* rig = RigObject.Get(); rig != nullptr && rig->activeSelf()) {
         if (NpcAnimationController* animation = mNpcAnimationController.Get()) animation->StopPlayingHoldingAnimation();
         SetShown(HoldingObject, false);
@@ -279,7 +260,7 @@ void NpcController::EndRide() {
     ParkManager* park = ParkManager::instance.Get();
     if (park != nullptr && counter != nullptr) park->SeatIsEmptyInRide(counter);
     if (counter == nullptr) return;
-    RemoveFromLine(*counter, gameObject());
+    counter->LeaveLine(gameObject());
 
     if (GameConstants::GetTutorial() != 0 || counter->TotalRidersInList != 0 || isOnceForTutorial) return;
     isOnceForTutorial = true;
@@ -295,7 +276,7 @@ void NpcController::EndRide() {
 
 void NpcController::EndActivity() {
     TicketCounter* counter = mTicketCounter.Get();
-    if (counter != nullptr) counter->activityOnce = false;
+    if (counter != nullptr) counter->RearmActivityPopup();
     transform()->SetParent(nullptr, true);
     if (counter != nullptr && !counter->BuyerLinePos.empty())
         if (engine::SceneObject* head = counter->BuyerLinePos.front().Get())
@@ -304,5 +285,5 @@ void NpcController::EndActivity() {
     NextRide();
     if (counter == nullptr) return;
     if (ParkManager* park = ParkManager::instance.Get()) park->SeatIsEmptyInRide(counter);
-    RemoveFromLine(*counter, gameObject());
+    counter->LeaveLine(gameObject());
 }

@@ -456,3 +456,21 @@ TEST(TicketCounter, GateRefillFreesAPlaceAtTheGateTwoSecondsLater) {
     launch.world.RunFor(1.5);
     EXPECT_EQ(launch.park->NpcAtTheGate, 2);
 }
+
+TEST(TicketCounter, SeatsGoInTurnAndARiderLeavingWithoutASeatKeepsTheSeatedCountAtZero) {
+    engine::World world;
+    auto* counter = world.CreateObject("RideCounter")->AddComponent<TicketCounter>();
+    const struct {
+        int seats;
+        int expectedSeat;
+    } takes[] = {{3, 0}, {3, 1}, {3, 2}, {3, 0}, {2, 1}, {2, 0}, {0, 0}};
+    for (const auto& t : takes) EXPECT_EQ(counter->TakeSeat(t.seats), t.expectedSeat) << t.seats << " seats";
+    EXPECT_EQ(counter->OccupiedTotalSeats, 7);
+    for (int left = 6; left > 0; --left) EXPECT_FALSE(counter->FreeSeat()) << left << " still seated";
+    EXPECT_TRUE(counter->FreeSeat());
+    // A rider whose ride went away before it sat down still leaves its seat once.
+    EXPECT_TRUE(counter->FreeSeat());
+    EXPECT_EQ(counter->OccupiedTotalSeats, 0);
+    counter->TakeSeat(3);
+    EXPECT_EQ(counter->OccupiedTotalSeats, 1);  // the next rider sits alone, so it starts no emojis
+}
