@@ -42,7 +42,15 @@ void workDesk::Work() {
 void workDesk::DOSubmitPapers() {
     engine::Transform* desk = transform();
     if (desk->ChildCount() > 0) {
-        engine::Destroy(desk->GetChild(desk->ChildCount() - 1)->gameObject(), 1.0);
+        // The paper sent off a second ago may still be on the desk in the frame it goes: the
+        // next one down leaves instead, so one paper leaves per call.
+        engine::SceneObject* paper = desk->GetChild(desk->ChildCount() - 1)->gameObject();
+        if (paper == leavingPaper.Get()) {
+            if (desk->ChildCount() < 2) return;
+            paper = desk->GetChild(desk->ChildCount() - 2)->gameObject();
+        }
+        leavingPaper = paper;
+        engine::Destroy(paper, 1.0);
         return;
     }
     if (engine::Animator* anim = female_anim.Get()) anim->SetBool(AnimatorParams::work, false);

@@ -31,5 +31,7 @@ private:
     /// The running bill sequence; the first frame registers it, Work starts it.
     engine::SequenceId makeMoneyIE;
     bool hasBillSequence = false;
+    /// The paper last sent off; it is on the desk for one more second.
+    engine::Handle<engine::SceneObject> leavingPaper;
     bool workRequested = false;
 };
