@@ -23,7 +23,7 @@ PARKGAME_BUILD_DIR=$build bash "$root/scripts/build.sh"
 mkdir -p "$build/Testing"
 log=$build/Testing/test-output.log
 status=0
-ctest --test-dir "$build" --parallel "$(nproc)" --timeout "$timeout" >"$log" 2>&1 || status=$?
+ctest --test-dir "$build" --parallel "$(nproc)" --timeout "$timeout" --output-on-failure >"$log" 2>&1 || status=$?
 # ctest's progress lines: "  7/480 Test   #7: Suite.Name ......***Failed    0.11 sec"
 # (skipped tests count in ctest's summary, not here).
 grep -vE '\*\*\*Skipped' "$log" |
@@ -32,6 +32,10 @@ grep -vE '\*\*\*Skipped' "$log" |
 summary=$(grep -E "tests passed|No tests were found" "$log" || true)
 echo "test: ${summary:-ctest gave no summary (status $status)}"
 if [ "$status" -ne 0 ]; then
+  # PARKGAME_TEST_VERBOSE=1 (CI) shows what the failing tests printed.
+  if [ "${PARKGAME_TEST_VERBOSE:-0}" = 1 ]; then
+    grep -vE '^ +Start +[0-9]+: | Passed +[0-9.]+ sec$' "$log" | tail -n 400
+  fi
   echo "test: the full output is in $log; one test again: $build/parkgame_tests --gtest_filter=Suite.Name"
 fi
 exit "$status"

@@ -8,7 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/here"
 cd "$work/here"
-if ! PARKGAME_BUILD_DIR=$build bash "$src/scripts/play.sh" --seconds 2 --save saves/rel.kv >"$work/out" 2>&1; then
+if ! PARKGAME_BUILD_DIR=$build PARKGAME_PLAY_NO_BUILD=1 bash "$src/scripts/play.sh" --seconds 2 --save saves/rel.kv >"$work/out" 2>&1; then
   cat "$work/out"
   exit 1
 fi
