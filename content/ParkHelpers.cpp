@@ -24,6 +24,7 @@
 #include "park/core/ParkManager.h"
 #include "park/money/StockPileLayer.h"
 #include "park/interface/WaterMotion.h"
+#include "park/core/SceneNames.h"
 
 namespace content::park {
 
@@ -143,7 +144,7 @@ void BuildSharedAssets(Context& ctx) {
 
     a.manager = ctx.world.CreateTemplate("Manager");
     auto* managerAnimator = a.manager->AddComponent<engine::Animator>();
-    managerAnimator->DeclareInteger("AnimState", 0);
+    managerAnimator->DeclareInteger(AnimatorParams::AnimState, 0);
     auto* managerAnimation = a.manager->AddComponent<ManagerAnimationController>();
     managerAnimation->AnimatorComponent = managerAnimator;
     ctx.world.CreateObject("ManagerModel", a.manager)->AddComponent<engine::MeshRenderer>();
@@ -215,7 +216,7 @@ void BuildEnvironment(Context& ctx) {
 WalkerParts AddWalkerParts(SceneObject* object, float speed) {
     WalkerParts parts;
     auto* animator = object->AddComponent<engine::Animator>();
-    animator->DeclareInteger("State", 0);
+    animator->DeclareInteger(AnimatorParams::State, 0);
     animator->layers.push_back({"Holding", 0.0f, {}});
     parts.animation = object->AddComponent<NpcAnimationController>();
     parts.animation->AnimatorComponent = animator;

@@ -89,11 +89,12 @@ private:
 
 }  // namespace engine
 
-/// The name of `Class`'s member `Name`, as a delayed-call name: a typo fails to build.
+/// The name of `Class`'s member `Name` as a delayed-call or sequence name: a typo fails to build.
 #define MEMBER_NAME(Class, Name) (static_cast<void>(&Class::Name), std::string_view(#Name))
 /// The name of the calling class's member `Name`.
 #define INVOKE_NAME(Name) MEMBER_NAME(std::remove_cvref_t<decltype(*this)>, Name)
 /// Runs the member `Name()` once after `delay` game seconds, under its own name.
-#define INVOKE(Name, delay) Invoke(INVOKE_NAME(Name), (delay), [this] { Name(); })
+#define INVOKE(Name, delay) Invoke(std::string_view(#Name), (delay), [this] { Name(); })
 /// Runs the member `Name()` after `delay`, then every `rate` game seconds, under its own name.
-#define INVOKE_REPEATING(Name, delay, rate) InvokeRepeating(INVOKE_NAME(Name), (delay), (rate), [this] { Name(); })
+#define INVOKE_REPEATING(Name, delay, rate) \
+    InvokeRepeating(std::string_view(#Name), (delay), (rate), [this] { Name(); })

@@ -52,7 +52,7 @@ void CameraChangeController::Start() {
         repeatRate = 25.0f;
     }
     if (!ShipStandCamera) engine::Log::Warning(kTag, "departure prompt has no ship-stand camera");
-    InvokeRepeating("EnableCamera", kFirstPromptDelay, repeatRate, [this] { EnableCamera(); });
+    INVOKE_REPEATING(EnableCamera, kFirstPromptDelay, repeatRate);
 }
 
 void CameraChangeController::EnableCamera() {
@@ -71,7 +71,7 @@ void CameraChangeController::EnableCamera() {
     const engine::SceneObject* model = arrow ? arrow->arrow.Get() : nullptr;
     isArrowActiveBefore = model != nullptr && model->activeSelf();
     if (arrow) arrow->HideArrow();
-    Invoke("DisableCamera", kPromptLength, [this] { DisableCamera(); });
+    INVOKE(DisableCamera, kPromptLength);
 }
 
 void CameraChangeController::ShowDeparturePanel() {
@@ -91,14 +91,14 @@ void CameraChangeController::ShowDeparturePanelInOnboarding() {
     }
     SetShown(ShipStandCamera, true);
     if (::DirectionArrow* arrow = Arrow(*this)) arrow->HideArrow();
-    Invoke("DisableCamera", kPromptLength, [this] { DisableCamera(); });
+    INVOKE(DisableCamera, kPromptLength);
 }
 
 void CameraChangeController::ShowShipStandCamOnce() {
     SetShown(ShipStandCamera, true);
     if (ParkManager* park = ParkManager::instance.Get()) TakeTheStick(*park);
     if (::DirectionArrow* arrow = Arrow(*this)) arrow->HideArrow();
-    Invoke("DisableCamera", kPromptLength, [this] { DisableCamera(); });
+    INVOKE(DisableCamera, kPromptLength);
 }
 
 void CameraChangeController::DisableCamera() {

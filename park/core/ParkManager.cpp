@@ -17,6 +17,7 @@
 #include "park/unlocks/UnlockLand.h"
 #include "park/visitors/NpcController.h"
 #include "services/Advertising.h"
+#include "park/core/SceneNames.h"
 
 
 namespace {
@@ -110,12 +111,12 @@ void ParkManager::Start() {
         GameConstants::SetActivityAvailableItems(3);
         if (engine::SceneObject* boat = BoatScene.Get()) boat->SetActive(true);
         inGameplay = false;
-        if (audioMixer) audioMixer->SetFloat("AmbianceMusic", 0.0f);
+        if (audioMixer) audioMixer->SetFloat(MixerParams::AmbianceMusic, 0.0f);
         StartBoatScene();
     } else {
         if (engine::SceneObject* camera = PlayerCamera.Get()) camera->SetActive(true);
         if (engine::SceneObject* boat = BoatScene.Get()) boat->SetActive(false);
-        if (audioMixer) audioMixer->SetFloat("AmbianceMusic", -80.0f);
+        if (audioMixer) audioMixer->SetFloat(MixerParams::AmbianceMusic, -80.0f);
         InstantiateNPC();
         StartTowardsParkBuffer();
         _remoteWait = RemoteWaitSeconds();

@@ -184,7 +184,7 @@ void ParkManager::UnlockSegment(bool doUpdate) {
     } else {
         HideGuidanceArrow(*this);
     }
-    Invoke("CameraPanTowardsBuyableUnlockSegment", 2.0, [this] { CameraPanTowardsBuyableUnlockSegment(); });
+    INVOKE(CameraPanTowardsBuyableUnlockSegment, 2.0);
 }
 
 engine::Sequence ParkManager::ShowcaseLandUnlocking() {
@@ -244,7 +244,7 @@ void ParkManager::CameraPanTowardsBuyableUnlockSegment() {
         SetCanvas(JoystickCanvas, false);
         SetShown(PlayerCamera, false);
         HideGuidanceArrow(*this);
-        Invoke("ResetCamFromPurchasableSegments", 4.0, [this] { ResetCamFromPurchasableSegments(); });
+        INVOKE(ResetCamFromPurchasableSegments, 4.0);
         return;
     }
     isOnce = false;
@@ -343,11 +343,11 @@ void ParkManager::ShowCameraPanTowardsActivity() {
         ShowCameraPanningTutorial(pos ? &pos->transform() : nullptr);
         StartSequence(HideTutorialCam(cam), "HideTutorialCam");
     }
-    Invoke("BackToPlayer", 4.0, [this] { BackToPlayer(); });
+    INVOKE(BackToPlayer, 4.0);
 }
 
 void ParkManager::CallShowCamerapanTowardsActivityWithDelay() {
-    Invoke("ShowCameraPanTowardsActivity", 6.0, [this] { ShowCameraPanTowardsActivity(); });
+    INVOKE(ShowCameraPanTowardsActivity, 6.0);
 }
 
 void ParkManager::ShipStandPointingTutorial() {
@@ -358,7 +358,7 @@ void ParkManager::ShipStandPointingTutorial() {
 }
 
 void ParkManager::EnableShipPointWithDelay() {
-    Invoke("EnableSceneShiftingPoint", 15.0, [this] { EnableSceneShiftingPoint(); });
+    INVOKE(EnableSceneShiftingPoint, 15.0);
 }
 
 void ParkManager::EnableSceneShiftingPoint() {

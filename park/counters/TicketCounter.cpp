@@ -25,6 +25,7 @@
 #include "park/character/SingleJoystick.h"
 #include "park/character/ThirdPersonController.h"
 #include "services/Advertising.h"
+#include "park/core/SceneNames.h"
 
 namespace {
 constexpr double kLineMoveDelay = 0.25;
@@ -122,7 +123,7 @@ void TicketCounter::Update() {
 }
 
 void TicketCounter::OnTriggerEnter(engine::Collider* other) {
-    if (other == nullptr || !other->gameObject()->CompareTag("Player")) return;
+    if (other == nullptr || !other->gameObject()->CompareTag(Tags::Player)) return;
     engine::SceneObject* character = other->gameObject();
     DollarPickup* pickup = character->GetComponent<DollarPickup>();
     dollarPickup = pickup;
@@ -145,7 +146,7 @@ void TicketCounter::OnTriggerEnter(engine::Collider* other) {
 }
 
 void TicketCounter::OnTriggerExit(engine::Collider* other) {
-    if (other == nullptr || !other->gameObject()->CompareTag("Player")) return;
+    if (other == nullptr || !other->gameObject()->CompareTag(Tags::Player)) return;
     DollarPickup* pickup = other->gameObject()->GetComponent<DollarPickup>();
     dollarPickup = pickup;
     if (pickup != nullptr) {
@@ -273,7 +274,7 @@ void TicketCounter::GenerateMoney(int multiplier) {
 }
 
 void TicketCounter::EntrySpotIsEmpty() {
-    Invoke("DelayedEntrySpotIsEmpty", kGateRefillDelay, [this] { DelayedEntrySpotIsEmpty(); });
+    INVOKE(DelayedEntrySpotIsEmpty, kGateRefillDelay);
 }
 
 void TicketCounter::DelayedEntrySpotIsEmpty() {
@@ -289,7 +290,7 @@ void TicketCounter::DelayedEntrySpotIsEmpty() {
 }
 
 void TicketCounter::DelayGoToDeperturePointForOnboarding() {
-    Invoke("GoToDeperturePointForOnboarding", kDeparturePointDelay, [this] { GoToDeperturePointForOnboarding(); });
+    INVOKE(GoToDeperturePointForOnboarding, kDeparturePointDelay);
 }
 
 void TicketCounter::GoToDeperturePointForOnboarding() {

@@ -21,6 +21,7 @@
 #include "park/money/StockPileLayer.h"
 #include "park/character/ThirdPersonController.h"
 #include "services/Advertising.h"
+#include "park/core/SceneNames.h"
 
 namespace {
 constexpr int kObjectCap = 416;  // 52 layers of 8
@@ -87,13 +88,13 @@ bool MoneyStockPile::CanCollect() const {
 }
 
 void MoneyStockPile::OnTriggerEnter(engine::Collider* other) {
-    if (other == nullptr || !other->gameObject()->CompareTag("Player")) return;
+    if (other == nullptr || !other->gameObject()->CompareTag(Tags::Player)) return;
     if (!isShipMoneyStockPile || !CanCollect()) return;
     Advertising::LogEvent("level" + std::to_string(GameConstants::GetLevelNoUnlock()) + "_cash_collection");
 }
 
 void MoneyStockPile::OnTriggerStay(engine::Collider* other) {
-    if (other == nullptr || !other->gameObject()->CompareTag("Player")) return;
+    if (other == nullptr || !other->gameObject()->CompareTag(Tags::Player)) return;
     if (!CanCollect()) return;
     once = false;
     StartSequence(MoveObjects(other->gameObject()), "MoveObjects");

@@ -35,7 +35,7 @@ void UnlockLand::Start() {
     // Paid off in a run that ended before the build: build now rather than leave the park stuck.
     if (RemainingDollars() <= 0) {
         MoneyRequired = false;
-        Invoke("Build", 0.0, [this] { Build(); });
+        INVOKE(Build, 0.0);
     }
 }
 
@@ -65,8 +65,8 @@ void UnlockLand::ReceiveMoneyFromPlayer() {
         particle = effect;
         if (effect != nullptr) effect->Play();
     }
-    Invoke("DestroyParticle", 2.0, [this] { DestroyParticle(); });
-    Invoke("Build", 0.2, [this] { Build(); });
+    INVOKE(DestroyParticle, 2.0);
+    INVOKE(Build, 0.2);
     Advertising::LogEvent("unlocked_" + rideName);
 }
 

@@ -56,7 +56,7 @@ void UnlockQueue::ReceiveMoneyFromPlayer() {
 
     MoneyRequired = false;
     isfromStart = false;
-    Invoke("Build", 0.2, [this] { Build(); });
+    INVOKE(Build, 0.2);
 }
 
 int UnlockQueue::DeductionFormulaForQueue(int number) { return pricing::BillsPerTick(number); }

@@ -79,7 +79,7 @@ void NpcController::SwitchPathFinding(bool on) {
 
 void NpcController::EnableAiComponents() {
     SwitchPathFinding(true);
-    Invoke("EnableNpcDestinationSetter", kDestinationSetterDelay, [this] { EnableNpcDestinationSetter(); });
+    INVOKE(EnableNpcDestinationSetter, kDestinationSetterDelay);
 }
 
 void NpcController::SetTarget(engine::Transform* target) {
@@ -240,7 +240,7 @@ void NpcController::MoveNpcToBuffer() {
 
 void NpcController::LeaveBuffer() {
     if (ParkManager* park = ParkManager::instance.Get()) park->RemoveFromInsideBuffer(this);
-    CancelInvoke("RunBufferAnimation");
+    CancelInvoke(INVOKE_NAME(RunBufferAnimation));
     if (NpcAnimationController* animation = mNpcAnimationController.Get()) animation->PlayIdleAnimation();
 }
 
@@ -287,11 +287,11 @@ void NpcController::OnNpcReachTarget() {
     switch (NpcActiveState) {
         case GoingTowardsParkTicketCounter:
             NpcActiveState = InQueue;
-            Invoke("StandInParkLine", kStandInLineDelay, [this] { StandInParkLine(); });
+            INVOKE(StandInParkLine, kStandInLineDelay);
             break;
         case GoingTowardRide:
             NpcActiveState = InQueue;
-            Invoke("StandInLine", kStandInLineDelay, [this] { StandInLine(); });
+            INVOKE(StandInLine, kStandInLineDelay);
             break;
         case GoingTowardNewQueueOfRide: {
             NpcActiveState = InQueue;
@@ -300,8 +300,7 @@ void NpcController::OnNpcReachTarget() {
             break;
         }
         case EnteringBuffer:
-            InvokeRepeating("RunBufferAnimation", kBufferAnimationFirst, kBufferAnimationRate,
-                            [this] { RunBufferAnimation(); });
+            INVOKE_REPEATING(RunBufferAnimation, kBufferAnimationFirst, kBufferAnimationRate);
             break;
         case ExitingPark: {
             if (ParkManager* park = ParkManager::instance.Get()) park->RemoveVisitor(this);
@@ -351,7 +350,7 @@ void NpcController::DisableAi() {
 }
 
 void NpcController::DelayedInActivate() {
-    Invoke("InactiveAI", kInactiveDelay, [this] { InactiveAI(); });
+    INVOKE(InactiveAI, kInactiveDelay);
 }
 
 void NpcController::InactiveAI() {

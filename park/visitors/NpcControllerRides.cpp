@@ -19,6 +19,7 @@
 #include "park/interface/TimerManager.h"
 #include "park/interface/UIManager.h"
 #include "services/Advertising.h"
+#include "park/core/SceneNames.h"
 
 namespace {
 constexpr double kWalkToSeatSeconds = 1.5;
@@ -38,9 +39,9 @@ void SetShown(const engine::Handle<engine::SceneObject>& object, bool shown) {
 
 void NpcController::PayAt(TicketCounter& counter, int bills, int vipBills, bool vipTriples) {
     const bool triple = TripleMoneyRuns();
-    if (CompareTag("NPC")) {
+    if (CompareTag(Tags::NPC)) {
         counter.GenerateMoney(triple ? kTripleMoney * bills : bills);
-    } else if (CompareTag("VIP")) {
+    } else if (CompareTag(Tags::VIP)) {
         counter.GenerateMoney(triple && vipTriples ? kTripleMoney * vipBills : vipBills);
     }
 }
