@@ -209,7 +209,9 @@ void BuildOnboarding(Context& ctx) {
     tutorial->ChairSwingCounterQueue2 = b.queueRoots[2];
     tutorial->FerrisWheelUnlockSurface = b.surfaces[6]->gameObject();
     tutorial->PowerUpsRides.assign(b.powerUpZones.begin(), b.powerUpZones.end());
-    tutorial->MainParkMoneyStockPile = b.mainPile->gameObject();
+    // A marker over the pile, not the pile: the onboarding hides it when the character collects
+    // any pile, and the pile itself must stay to take the boat levels' rewards.
+    tutorial->MainParkMoneyStockPile = pointerOver("MainMoneyPileArrow", b.mainPile->gameObject());
     tutorial->CottonCandyCounter = candyCounter;
     tutorial->CottonCandyArrow = pointerOver("CottonCandyCounterArrow", candyCounter);
     tutorial->VipStandPointArrow = pointerOver("VipStandArrow", pm->VipStandPoint);

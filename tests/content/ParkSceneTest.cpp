@@ -268,7 +268,7 @@ TEST(ParkScene, EveryServingPointRideSurfaceAndZoneHasItsReferencesSet) {
                                   t.VipStandPointArrow && t.ChairSwingCounterQueue2 && t.mainCounter2);
     need("tutorial surfaces", t.ChairSwingUnlockSurfaceNew == s.park->PurchasableSegments[0]->gameObject() &&
                                   t.tutorialobject[3].pos == s.park->PurchasableSegments[1]->gameObject() &&
-                                  t.MainParkMoneyStockPile == s.park->MoneyStackPos);
+                                  t.MainParkMoneyStockPile && t.MainParkMoneyStockPile != s.park->MoneyStackPos);
     need("tutorial cameras", t.ChairSwingCam && t.CottonCandyCam && t.FerrisWheelCam);
 
     const JugglerManager& jm = *s.park->jugglerManager;
