@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <fstream>
+#include <latch>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -51,7 +52,12 @@ int Finish(std::vector<PendingCheck> batch) {
     if (!outcome.failed) s.available = outcome.status == DependencyStatus::Available;
     std::vector<std::thread> workers;
     workers.reserve(batch.size());
-    for (PendingCheck& check : batch) workers.emplace_back([&check, outcome] { check.then(outcome); });
+    std::latch start(static_cast<std::ptrdiff_t>(batch.size()));  // released together, not one after another
+    for (PendingCheck& check : batch)
+        workers.emplace_back([&check, &start, outcome] {
+            start.arrive_and_wait();
+            check.then(outcome);
+        });
     for (std::thread& w : workers) w.join();
     return static_cast<int>(batch.size());
 }

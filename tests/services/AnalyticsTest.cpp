@@ -67,7 +67,7 @@ TEST(Analytics, EventsBeforeTheFirstFinishedCheckAreDroppedAndStartACheckEachThe
 }
 
 TEST(Analytics, ChecksFinishingTogetherTakeTheReadyFlagOnceAndSubscribeThePushHandlersOnce) {
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 50; ++round) {
         engine::LogCapture log;
         AnalyticsRun run;
         for (int i = 0; i < 8; ++i) run.ads->LogEvent("early");
