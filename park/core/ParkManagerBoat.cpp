@@ -75,13 +75,6 @@ void ShowJuggler(const ParkManager& park, bool shown) {
     SetShown(park.Joker, shown);
 }
 
-// The interval between timed interstitials, with the same floor as the first frame's: a missing,
-// zero, negative or broken saved value counts as 30 s.
-float RemoteWaitSeconds() {
-    const float t = GameConstants::GetRemoteWaitTime();
-    return (std::isfinite(t) && t > 0.0f) ? t : 30.0f;
-}
-
 UIManager* Screens() {
     UIManager* ui = UIManager::instance.Get();
     if (ui == nullptr) engine::Log::Warning("park", "no user-interface holder; its screens stay as they are");
@@ -198,7 +191,7 @@ void ParkManager::ChangeCameraWithDelay() {
     if (auto* music = gameObject()->GetComponent<engine::AudioSource>()) music->SetEnabled(true);
     if (SavedStep() == OnboardingTutorial::OnboardingEnd) SetShown(SceneShiftingPoint, true);
     if (GameConstants::GetTutorial() == 1) {
-        _remoteWait = RemoteWaitSeconds();
+        _remoteWait = GameConstants::GetTimedInterstitialInterval();
         inGameplay = true;
         canShowAd = true;
         StartSequence(CallTimerBasedAdCoroutine(), "CallTimerBasedAdCoroutine");
@@ -271,8 +264,14 @@ void ParkManager::ChangeCameraWithDelay() {
                               ? PurchasableSegments[static_cast<size_t>(CurrentSegment)].Get()
                               : nullptr;
     const bool affordable = surface != nullptr && surface->LandRemainPrice <= static_cast<float>(TotalDollars);
-    if (SavedStep() == OnboardingTutorial::OnboardingEnd && affordable)
-        if (DirectionArrow* arrow = GuidanceArrow(*this)) arrow->ShowArrow();
+    // The arrow is set either way: a departure prompt that ended during the level may have
+    // shown it under the hidden character.
+    if (DirectionArrow* arrow = GuidanceArrow(*this)) {
+        if (SavedStep() == OnboardingTutorial::OnboardingEnd && affordable)
+            arrow->ShowArrow();
+        else
+            arrow->HideArrow();
+    }
     SetCanvas(HUD, true);
     SetCanvas(JoystickCanvas, true);
 }

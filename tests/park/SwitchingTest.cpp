@@ -261,17 +261,25 @@ TEST(Return, TheSecondLevelFromTheDepartureStepSavesTheActivityStepAndPlaysTheVi
 }
 
 // A return never sends a player who is past the departure step back into the onboarding, and
-// every such return gives the character and the controls back at once.
+// every such return gives the character and the controls back at once; the arrow comes back at
+// the end of the onboarding while the surface on sale is affordable.
 TEST(Return, APlayerPastTheDepartureStepKeepsTheStepAndGetsTheCharacterBackAtOnce) {
     const struct {
         const char* step;
         int segments;
-    } cases[] = {{"OnboardingEnd", 1}, {"GoToUnlockFirstActivityHalf", 1}, {"OnboardingEnd", 4}};
+        int money;  // dollars held while the level runs
+        bool arrow;
+    } cases[] = {{"OnboardingEnd", 1, 0, false},
+                 {"GoToUnlockFirstActivityHalf", 1, 0, false},
+                 {"OnboardingEnd", 4, 5000, true},
+                 {"OnboardingEnd", 12, 5000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.step) + " with " + std::to_string(c.segments) + " segments");
         Switch s(AtStep(c.step, c.segments));
         const OnboardingTutorial::OnboardingType before = s.park.onboardingTutorial->onboardingType;
         s.Depart();
+        engine::Prefs::SetInt("dollar", c.money);
+        s.park.PrintMoney(false);
         s.Finish();
         s.Next();
         EXPECT_EQ(SavedStep(), c.step);
@@ -280,10 +288,37 @@ TEST(Return, APlayerPastTheDepartureStepKeepsTheStepAndGetsTheCharacterBackAtOnc
         EXPECT_TRUE(Shown(s.park.PlayerCamera));
         EXPECT_TRUE(On(s.park.HUD));
         EXPECT_TRUE(On(s.park.JoystickCanvas));
+        EXPECT_EQ(Shown(s.Arrow().arrow), c.arrow);
         EXPECT_FALSE(Shown(s.park.VipBoatCutScene));
         EXPECT_FALSE(Shown(s.park.cutsceneCamObj));
         s.run.world.RunFor(6.0);
         EXPECT_TRUE(s.Player().gameObject()->activeSelf());
         EXPECT_FALSE(Shown(s.park.BoatScene));
     }
+}
+
+TEST(BoatStart, TheBlackOutTurnsOpaqueAtOnceAndClearsAtTheEndOfItsThreeSeconds) {
+    Switch s(AtStep("OnboardingEnd", 2));
+    engine::Image& screen = *s.park.TransitionScreen.Get();
+    screen.color.a = 0.0f;
+    s.park.DisableTransitionScreen();
+    s.run.world.RunFor(0.15);
+    EXPECT_GE(screen.color.a, 1.0f) << "opaque once the display clamps it";
+    s.run.world.RunFor(2.5);
+    EXPECT_GE(screen.color.a, 1.0f) << "still opaque most of the way";
+    s.run.world.RunFor(0.5);
+    EXPECT_FLOAT_EQ(screen.color.a, 0.0f);
+}
+
+TEST(BoatStart, WithoutTheAdvertisingManagerTheProfileScreenStillOpensAndSaves) {
+    BoatRun run({.prepare = boat_test::FirstRun, .withAds = false});
+    UIManager& ui = *run.ui;
+    EXPECT_TRUE(On(ui.ProfileCanvas));
+    ui.Gender->Choose(1);
+    ui.Age->Choose(2);
+    ASSERT_TRUE(TapButton(run.world, "ProfileConfirmBtn"));
+    EXPECT_EQ(Saved("Gender"), 1);
+    EXPECT_EQ(Saved("Age"), 2);
+    EXPECT_TRUE(On(run.park->BoatCanvas));
+    EXPECT_TRUE(sdk::Analytics::SentEvents().empty());
 }
