@@ -51,6 +51,7 @@ std::function<void()> AtStep(const char* step, int segments) {
         engine::Prefs::SetInt("UnlockedSegments", segments);
         engine::Prefs::SetInt("ShipClaim0", 1);
         engine::Prefs::SetInt("LevelNo", 1);
+        engine::Prefs::SetFloat("timedelay", 45.0f);
     };
 }
 
@@ -289,6 +290,8 @@ TEST(Return, APlayerPastTheDepartureStepKeepsTheStepAndGetsTheCharacterBackAtOnc
         EXPECT_TRUE(On(s.park.HUD));
         EXPECT_TRUE(On(s.park.JoystickCanvas));
         EXPECT_EQ(Shown(s.Arrow().arrow), c.arrow);
+        EXPECT_TRUE(s.park.inGameplay && s.park.canShowAd) << "the timed interstitials count again";
+        EXPECT_FLOAT_EQ(s.park._remoteWait, 45.0f);
         EXPECT_FALSE(Shown(s.park.VipBoatCutScene));
         EXPECT_FALSE(Shown(s.park.cutsceneCamObj));
         s.run.world.RunFor(6.0);
