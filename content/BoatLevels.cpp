@@ -143,7 +143,7 @@ public:
         const float crossingAt = PointDistance(crossingPlan.point);
         const std::string name = "Barrier" + std::to_string(number);
         engine::SplineFollower* vessel =
-            Craft(name + "Vessel", crossingAt, kBigVessel, crossingPlan.startShare, "BigObstacle");
+            Craft(name + "Vessel", crossingAt, kBigVessel, crossingPlan.startShare, Tags::BigObstacle);
 
         const float middle = crossingAt - (kBarrierZoneFrom + kBarrierZoneTo) * 0.5f;
         SceneObject* o = PlaceAt(world, level, name, SpotAt(curve, middle));
@@ -172,7 +172,7 @@ public:
 
     void Obstacle(int number, const CrossingPlan& crossingPlan) {
         Craft("Obstacle" + std::to_string(number), PointDistance(crossingPlan.point), kSmallCraft,
-              crossingPlan.startShare, "Obstacles");
+              crossingPlan.startShare, Tags::Obstacles);
     }
 
     void EndTrigger() {
@@ -201,7 +201,7 @@ private:
     /// A craft of `kind` looping across the route at `crossingAt`: its loop runs out to either
     /// side and crosses the route twice, kind.halfWidth before and after the crossing.
     engine::SplineFollower* Craft(const std::string& name, float crossingAt, const CraftPlan& kind,
-                                  float startShare, const char* tag) {
+                                  float startShare, std::string_view tag) {
         const RouteSpot spot = SpotAt(curve, crossingAt);
         const Vec3 side = spot.Starboard();
         const float h = kind.halfSpan;

@@ -85,7 +85,7 @@ engine::BoxCollider* AddSolid(SceneObject* object, Vec3 size, Vec3 center);
 /// A solid box placed in world space as an object of its own.
 SceneObject* PlaceSolid(Context& ctx, const std::string& name, SceneObject* parent, const layout::Box& box);
 /// A trigger box standing on the ground (bottom at the object's origin), tagged `tag`.
-engine::BoxCollider* AddZone(SceneObject* object, const char* tag, Vec3 size = layout::kZoneSize);
+engine::BoxCollider* AddZone(SceneObject* object, std::string_view tag, Vec3 size = layout::kZoneSize);
 
 // World-space widgets on surfaces, counters and zones.
 engine::Text* AddLabel(Context& ctx, SceneObject* parent, const std::string& name, Vec3 localPosition,

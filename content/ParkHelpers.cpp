@@ -58,7 +58,7 @@ SceneObject* PlaceSolid(Context& ctx, const std::string& name, SceneObject* pare
     return o;
 }
 
-engine::BoxCollider* AddZone(SceneObject* object, const char* tag, Vec3 size) {
+engine::BoxCollider* AddZone(SceneObject* object, std::string_view tag, Vec3 size) {
     object->tag = tag;
     auto* zone = object->AddComponent<engine::BoxCollider>();
     zone->isTrigger = true;

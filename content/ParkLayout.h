@@ -18,6 +18,7 @@
 
 #include "engine/Math.h"
 #include "park/core/GameConstants.h"
+#include "park/core/SceneNames.h"
 
 namespace content::layout {
 
@@ -219,17 +220,17 @@ constexpr int kQueueCount = sizeof(kQueues) / sizeof(kQueues[0]);
 // Offer zones, by the tag the character's money stack reacts to.
 struct ZonePlan {
     const char* name;
-    const char* tag;
+    std::string_view tag;
     Vec3 position;
 };
-constexpr ZonePlan kBriefcaseZone{"BriefcaseZone", "Briefcase", {-2, 0, -12}};
-constexpr ZonePlan kInvestorZone{"InvestorZone", "Investor", {6, 0, -12}};
-constexpr ZonePlan kCarZone{"CarPoint", "Car", {-36, 0, -28}};
-constexpr ZonePlan kBikeZone{"BikePoint", "Bike", {35, 0, -24}};
-constexpr ZonePlan kPlaneZone{"PlanePoint", "Plane", {-36, 0, -16}};
-constexpr ZonePlan kHovercraftZone{"HovercraftPoint", "Hovercraft", {35, 0, -5}};
-constexpr ZonePlan kCheerleaderZone{"CheerleaderZone", "Cheerleader", {0, 0, -22}};
-constexpr ZonePlan kPointingArrowZone{"DockArrowZone", "PointingArrow", {-34, 0, -5}};
+constexpr ZonePlan kBriefcaseZone{"BriefcaseZone", Tags::Briefcase, {-2, 0, -12}};
+constexpr ZonePlan kInvestorZone{"InvestorZone", Tags::Investor, {6, 0, -12}};
+constexpr ZonePlan kCarZone{"CarPoint", Tags::Car, {-36, 0, -28}};
+constexpr ZonePlan kBikeZone{"BikePoint", Tags::Bike, {35, 0, -24}};
+constexpr ZonePlan kPlaneZone{"PlanePoint", Tags::Plane, {-36, 0, -16}};
+constexpr ZonePlan kHovercraftZone{"HovercraftPoint", Tags::Hovercraft, {35, 0, -5}};
+constexpr ZonePlan kCheerleaderZone{"CheerleaderZone", Tags::Cheerleader, {0, 0, -22}};
+constexpr ZonePlan kPointingArrowZone{"DockArrowZone", Tags::PointingArrow, {-34, 0, -5}};
 constexpr Vec3 kPointingArrowZoneSize{7.0f, 2.0f, 7.0f};
 
 // Reward piles, lying beside their offer zones.

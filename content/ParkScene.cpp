@@ -128,7 +128,7 @@ void AddRagdoll(Context& ctx, SceneObject* visitor) {
 
 // A visitor as the park and the boat levels instantiate it: the grid walker for the park, and a
 // disabled navigation agent with its walker for the boat deck (removed on entering the park).
-SceneObject* MakeVisitorTemplate(Context& ctx, const std::string& name, const char* tag,
+SceneObject* MakeVisitorTemplate(Context& ctx, const std::string& name, std::string_view tag,
                                  NpcController::NpcType type, engine::Color shirt) {
     SceneObject* t = ctx.world.CreateTemplate(name);
     t->tag = tag;
@@ -193,10 +193,10 @@ void BuildVisitors(Context& ctx) {
                  {"VisitorGreen", {0.25f, 0.7f, 0.3f, 1}},
                  {"VisitorYellow", {0.95f, 0.8f, 0.2f, 1}}};
     for (const auto& look : looks)
-        pm->Npcs.emplace_back(MakeVisitorTemplate(ctx, look.name, "NPC", NpcController::Low, look.shirt));
+        pm->Npcs.emplace_back(MakeVisitorTemplate(ctx, look.name, Tags::NPC, NpcController::Low, look.shirt));
     const engine::Color gold{1, 0.84f, 0, 1}, silver{0.8f, 0.8f, 0.85f, 1};
-    pm->VIPNpcs.emplace_back(MakeVisitorTemplate(ctx, "VipVisitorGold", "VIP", NpcController::Vip, gold));
-    pm->VIPNpcs.emplace_back(MakeVisitorTemplate(ctx, "VipVisitorSilver", "VIP", NpcController::Vip, silver));
+    pm->VIPNpcs.emplace_back(MakeVisitorTemplate(ctx, "VipVisitorGold", Tags::VIP, NpcController::Vip, gold));
+    pm->VIPNpcs.emplace_back(MakeVisitorTemplate(ctx, "VipVisitorSilver", Tags::VIP, NpcController::Vip, silver));
 
     pm->parentNpc = ctx.world.CreateObject("Visitors");
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/ParkBuilder.h"
+#include "park/core/SceneNames.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Particles.h"
@@ -47,7 +48,7 @@ UnlockManager* BuildManagerSpot(Context& ctx, int counterIndex, SceneObject* par
     const L::CounterPlan& plan = L::kCounters[counterIndex];
     SceneObject* spot = Place(ctx, std::string(plan.name) + "ManagerSpot", parent, plan.managerSpot);
     SceneObject* zone = ctx.world.CreateObject("Zone", spot);
-    AddZone(zone, "ManagerSpot");
+    AddZone(zone, Tags::ManagerSpot);
     auto* manager = zone->AddComponent<UnlockManager>();
     manager->Manager = ctx.assets.manager;
     manager->ManagerPos = managerPos;
@@ -148,7 +149,7 @@ UnlockQueue* BuildQueue(Context& ctx, int queueIndex, SceneObject* parent) {
 
     SceneObject* root = Place(ctx, plan.name, parent, plan.surface);
     SceneObject* zone = ctx.world.CreateObject("Zone", root);
-    AddZone(zone, "Queue");
+    AddZone(zone, Tags::Queue);
     auto* queue = zone->AddComponent<UnlockQueue>();
     queue->QueuePrice = plan.price;
     queue->isGate = L::kCounters[counterIndex].ride < 0;
@@ -211,7 +212,7 @@ namespace {
 UnlockLand* BuildSurface(Context& ctx, int segment, SceneObject* parent, SceneObject* camera) {
     const L::SegmentPlan& plan = L::kSegments[segment];
     SceneObject* surface = Place(ctx, std::string(plan.rideName) + "_UnlockSurface", parent, plan.surface);
-    AddZone(surface, "Shop");
+    AddZone(surface, Tags::Shop);
     auto* land = surface->AddComponent<UnlockLand>();
     land->LandPrice = plan.price;
     land->saveKeyLand = plan.saveKeyLand;

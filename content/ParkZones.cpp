@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/ParkBuilder.h"
+#include "park/core/SceneNames.h"
 #include "engine/Animator.h"
 #include "engine/Rendering.h"
 #include "engine/nav/DestinationSetter.h"
@@ -142,7 +143,7 @@ void BuildJuggler(Context& ctx) {
         manager->MovementPoints.emplace_back(Place(ctx, "JugglerPoint" + std::to_string(n++), path, point));
 
     SceneObject* juggler = Place(ctx, "Juggler", nullptr, L::kJugglerStart);
-    juggler->tag = "NPC";
+    juggler->tag = Tags::NPC;
     const WalkerParts parts = AddWalkerParts(juggler, 3.0f);  // chosen: a stroll, slower than the visitors
     auto* npc = juggler->AddComponent<NpcController>();
     npc->aiDestination = NpcController::AIDestination::Others;  // never asks a gate

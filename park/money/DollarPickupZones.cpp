@@ -25,7 +25,7 @@ constexpr float kWalkingSpeed = 7.3f;      // metres per second
 constexpr float kHoverboardSpeed = 10.0f;  // metres per second
 
 struct VehiclePlan {
-    const char* tag;
+    std::string_view tag;
     const char* name;
     engine::Sprite UIManager::*sprite;
     const char* offerEvent;
@@ -39,14 +39,14 @@ struct VehiclePlan {
 
 // Indexed by DollarPickup::Vehicle.
 const VehiclePlan kVehicles[] = {
-    {"Car", "CAR", &UIManager::CarSprite, "car_popup", &DollarPickup::CarTimer, &TimerManager::isDrivingCar,
+    {Tags::Car, "CAR", &UIManager::CarSprite, "car_popup", &DollarPickup::CarTimer, &TimerManager::isDrivingCar,
      &DollarPickup::CarModel, &DollarPickup::haveCar, &ParkManager::CarPoint, "car_rewarded_shown"},
-    {"Plane", "PLANE", &UIManager::PlaneSprite, "airplane_popup", &DollarPickup::PlaneTimer,
+    {Tags::Plane, "PLANE", &UIManager::PlaneSprite, "airplane_popup", &DollarPickup::PlaneTimer,
      &TimerManager::isFlyingPlane, &DollarPickup::PlaneModel, &DollarPickup::havePlane, &ParkManager::PlanePoint,
      "airplane_rewarded_shown"},
-    {"Bike", "BIKE", &UIManager::BikeSprite, "bike_popup", &DollarPickup::BikeTimer, &TimerManager::isBiking,
+    {Tags::Bike, "BIKE", &UIManager::BikeSprite, "bike_popup", &DollarPickup::BikeTimer, &TimerManager::isBiking,
      &DollarPickup::BikeModel, &DollarPickup::haveBike, &ParkManager::BikePoint, "bike_rewarded_shown"},
-    {"Hovercraft", "HOVERCRAFT", &UIManager::HovercraftSprite, "hovercraft_popup", &DollarPickup::HovercraftTimer,
+    {Tags::Hovercraft, "HOVERCRAFT", &UIManager::HovercraftSprite, "hovercraft_popup", &DollarPickup::HovercraftTimer,
      &TimerManager::isHovercrafting, &DollarPickup::HovercraftModel, &DollarPickup::haveHovercraft,
      &ParkManager::HovercraftPoint, "hovercraft_rewarded_shown"},
 };
