@@ -9,15 +9,7 @@ namespace {
 
 // The remote configuration's name for the interval (the service's name, not a saved key).
 constexpr const char* kTimeDelayValue = "timedelay";
-// The interval while nothing usable is saved.
-constexpr float kDefaultDelay = 30.0f;
-
 bool IsUsableDelay(float seconds) { return std::isfinite(seconds) && seconds > 0.0f; }
-
-float SavedDelay() {
-    const float saved = GameConstants::GetRemoteWaitTime();
-    return IsUsableDelay(saved) ? saved : kDefaultDelay;
-}
 
 void SetStatics(float seconds) {
     RemoteConfig::DelayInInterstitialInGame = seconds;
@@ -55,14 +47,14 @@ void RemoteConfig::ApplyRemoteConfig(const sdk::ConfigResponse& response) {
     switch (response.origin) {
         case sdk::ConfigOrigin::Default:
         case sdk::ConfigOrigin::Cached:
-            SetStatics(SavedDelay());
+            SetStatics(GameConstants::GetTimedInterstitialInterval());
             return;
         case sdk::ConfigOrigin::Remote: {
             // A configuration without the value, or with 0, a negative or a broken one, keeps
             // the saved interval: saving it would fire the timed interstitial back to back.
             const float fetched = sdk::RemoteSettings::GetFloat(kTimeDelayValue, 0.0f);
             if (IsUsableDelay(fetched)) GameConstants::SetRemoteWaitTime(fetched);
-            SetStatics(SavedDelay());
+            SetStatics(GameConstants::GetTimedInterstitialInterval());
             return;
         }
     }

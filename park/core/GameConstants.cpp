@@ -1,6 +1,7 @@
 #include "park/core/GameConstants.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -153,6 +154,10 @@ void GameConstants::SetSelectedShip(int unlock) { Prefs::SetInt("SelectedShip", 
 
 float GameConstants::GetRemoteWaitTime() { return Prefs::GetFloat("timedelay", 0.0f); }
 void GameConstants::SetRemoteWaitTime(float time) { Prefs::SetFloat("timedelay", time); }
+float GameConstants::GetTimedInterstitialInterval() {
+    const float t = GetRemoteWaitTime();
+    return (std::isfinite(t) && t > 0.0f) ? t : 30.0f;
+}
 float GameConstants::GetShipProgressionValue() { return Prefs::GetFloat("ShipProgression", 0.0f); }
 void GameConstants::SetShipProgressionValue(float value) { Prefs::SetFloat("ShipProgression", value); }
 void GameConstants::ResetShipProgressionValue() { Prefs::SetFloat("ShipProgression", 0.0f); }

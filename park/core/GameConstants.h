@@ -90,6 +90,9 @@ public:
 
     static float GetRemoteWaitTime();
     static void SetRemoteWaitTime(float time);
+    /// The saved seconds between timed interstitials as the countdown uses them: a missing, zero,
+    /// negative or broken value reads as 30, so the interstitial never fires back to back.
+    static float GetTimedInterstitialInterval();
     static float GetShipProgressionValue();
     static void SetShipProgressionValue(float value);
     static void ResetShipProgressionValue();

@@ -21,13 +21,6 @@
 
 
 namespace {
-// The saved interval between timed interstitials; a missing, zero, negative or broken value
-// counts as 30 s, so the interstitial never fires every couple of seconds.
-float RemoteWaitSeconds() {
-    float t = GameConstants::GetRemoteWaitTime();
-    return (std::isfinite(t) && t > 0.0f) ? t : 30.0f;
-}
-
 // The saved counts are what the next launch spawns. Visitors between the buffers (walking to a
 // gate or standing in its line, walking to a ride, in a ride's line, riding) count toward the
 // buffer they would return to: outside until a gate admitted them, inside after. Leaving
@@ -119,7 +112,7 @@ void ParkManager::Start() {
         if (audioMixer) audioMixer->SetFloat(MixerParams::AmbianceMusic, -80.0f);
         InstantiateNPC();
         StartTowardsParkBuffer();
-        _remoteWait = RemoteWaitSeconds();
+        _remoteWait = GameConstants::GetTimedInterstitialInterval();
         inGameplay = true;
         canShowAd = true;
         StartSequence(CallTimerBasedAdCoroutine(), "CallTimerBasedAdCoroutine");
@@ -231,7 +224,7 @@ engine::Sequence ParkManager::TimerBasedAd() {
         } else {
             // Without the advertising manager only the request is skipped; the count restarts.
             Advertising::ShowInterstitialAd("timebased");
-            _remoteWait = RemoteWaitSeconds();
+            _remoteWait = GameConstants::GetTimedInterstitialInterval();
             gameTime = 0.0f;
             canShowAd = false;
         }
