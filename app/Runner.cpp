@@ -109,7 +109,7 @@ std::string LoadedText(const engine::KeyValueStore& store) {
         case engine::KeyValueStore::LoadResult::Damaged:
             return "the save was damaged and is kept aside; a new game starts";
         default:
-            return "no save there yet; a new game starts and is saved there";
+            return "no save there yet; a new game starts";
     }
 }
 

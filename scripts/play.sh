@@ -11,8 +11,13 @@ elif [ ! -x "$build/parkgame" ]; then
   echo "play: building the game into $build first, on $(nproc) cores (the first build takes about" \
        "10 minutes on one core, 2 to 3 on four; later runs rebuild only what changed)" >&2
   PARKGAME_BUILD_DIR=$build bash "$root/scripts/build.sh" parkgame >&2
-elif ! cmake --build "$build" --target parkgame -- -n 2>/dev/null | grep -q "no work to do"; then
-  echo "play: rebuilding the game after changes" >&2
-  PARKGAME_BUILD_DIR=$build bash "$root/scripts/build.sh" parkgame >&2
+else
+  # Rebuilds what changed, with its progress; an up-to-date game starts without build chatter.
+  set +o pipefail
+  cmake --build "$build" --parallel "$(nproc)" --target parkgame 2>&1 |
+    { grep -vE '^\[0/[0-9]+\] Re-checking globbed directories|^ninja: no work to do' || true; } >&2
+  built=${PIPESTATUS[0]}
+  set -o pipefail
+  [ "$built" -eq 0 ] || exit "$built"
 fi
 exec "$build/parkgame" "$@"
