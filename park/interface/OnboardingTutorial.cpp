@@ -49,7 +49,6 @@ const T* EntryFor(const std::vector<T>& list, size_t index, const char* what) {
 }
 }  // namespace
 
-
 std::string_view OnboardingTutorial::TypeName(OnboardingType type) {
     for (const auto& [value, name] : kNames)
         if (value == type) return name;

@@ -196,36 +196,46 @@ TEST(Return, FinishingTheFirstLevelReturnsToTheParkOnTheFirstOnboardingStep) {
     EXPECT_EQ(SavedStep(), "") << "the first phase keeps its steps in memory";
 }
 
-TEST(Return, ANewShipsScreenComesOverTheBoatRootAndItsCloseButtonReturnsToTheParkWithTheShipUnclaimed) {
-    Switch s([] {
-        AtStep("OnboardingEnd", 2)();
-        engine::Prefs::SetInt("LevelNo", 2);
-        engine::Prefs::SetFloat("ShipProgression", 0.34f);
-        engine::Prefs::SetFloat("ShipProgressionTotal", 0.68f);
-    });
-    s.Depart();
-    s.Finish();
-    ASSERT_TRUE(ParkManager::newShip);
-    ASSERT_EQ(Saved("ShipUnlocked"), 1);
+// The new-ship screen never keeps the player: the claim (the reward's grant) and the close
+// button both return to the park; only the claim takes the ship.
+TEST(Return, ANewShipsScreenComesOverTheBoatRootAndItsClaimOrCloseButtonReturnsToThePark) {
+    for (const bool claim : {true, false}) {
+        SCOPED_TRACE(claim ? "claimed" : "closed");
+        Switch s([] {
+            AtStep("OnboardingEnd", 2)();
+            engine::Prefs::SetInt("LevelNo", 2);
+            engine::Prefs::SetFloat("ShipProgression", 0.34f);
+            engine::Prefs::SetFloat("ShipProgressionTotal", 0.68f);
+        });
+        s.Depart();
+        s.Finish();
+        ASSERT_TRUE(ParkManager::newShip);
+        ASSERT_EQ(Saved("ShipUnlocked"), 1);
 
-    s.Next();
-    EXPECT_FALSE(ParkManager::newShip);
-    EXPECT_TRUE(Shown(s.ui.ShipRwdCanvas));
-    EXPECT_FALSE(Shown(s.ui.ShipProgressionCanvas));
-    EXPECT_EQ(s.ui.ShipUnlockedImage->sprite, s.ui.ShipsBgImages[0]);
-    s.run.world.RunFor(5.0);
-    EXPECT_TRUE(Shown(s.park.BoatScene)) << "the boat root stays while the screen is up";
-    EXPECT_FALSE(s.Player().gameObject()->activeSelf());
+        s.Next();
+        EXPECT_FALSE(ParkManager::newShip);
+        EXPECT_TRUE(Shown(s.ui.ShipRwdCanvas));
+        EXPECT_FALSE(Shown(s.ui.ShipProgressionCanvas));
+        EXPECT_EQ(s.ui.ShipUnlockedImage->sprite, s.ui.ShipsBgImages[0]);
+        s.run.world.RunFor(5.0);
+        EXPECT_TRUE(Shown(s.park.BoatScene)) << "the boat root stays while the screen is up";
+        EXPECT_FALSE(s.Player().gameObject()->activeSelf());
 
-    ASSERT_TRUE(TapButton(s.run.world, "ShipRwdCrossBtn"));
-    EXPECT_FALSE(Shown(s.ui.ShipRwdCanvas));
-    EXPECT_TRUE(s.Player().gameObject()->activeSelf());
-    EXPECT_TRUE(On(s.park.HUD));
-    EXPECT_TRUE(On(s.park.JoystickCanvas));
-    s.run.world.RunFor(3.6);
-    EXPECT_FALSE(Shown(s.park.BoatScene));
-    EXPECT_EQ(Saved("ShipClaim1"), 0) << "declined, not claimed";
-    EXPECT_EQ(Saved("ShipUnlocked"), 1) << "still the newest ship, offered at the next departure";
+        if (claim) {
+            s.run.boat->ClaimShip();
+        } else {
+            ASSERT_TRUE(TapButton(s.run.world, "ShipRwdCrossBtn"));
+        }
+        EXPECT_FALSE(Shown(s.ui.ShipRwdCanvas));
+        EXPECT_TRUE(s.Player().gameObject()->activeSelf());
+        EXPECT_TRUE(On(s.park.HUD));
+        EXPECT_TRUE(On(s.park.JoystickCanvas));
+        s.run.world.RunFor(3.6);
+        EXPECT_FALSE(Shown(s.park.BoatScene));
+        EXPECT_EQ(Saved("ShipClaim1"), claim ? 1 : 0);
+        EXPECT_EQ(Saved("SelectedShip"), claim ? 1 : 0);
+        EXPECT_EQ(Saved("ShipUnlocked"), 1) << "a declined ship stays the newest, offered at the next departure";
+    }
 }
 
 TEST(Return, TheSecondLevelFromTheDepartureStepSavesTheActivityStepAndPlaysTheVipCutScene) {
