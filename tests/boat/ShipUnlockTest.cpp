@@ -250,7 +250,6 @@ TEST(ShipProgress, FinishingTheThresholdLevelRaisesTheLevelFillsTheBarAndAnnounc
     s.run.Board(ship, 4);
     s.run.PlaceShip(ship, 0.9f);
     s.run.PlaceShip(ship, 1.0f);
-    if (Saved("LevelNo") == 2) GTEST_SKIP() << "the park's end of boat mode does not raise the level yet";
     EXPECT_EQ(Saved("LevelNo"), 3);
     EXPECT_EQ(Saved("Gameplay"), 1);
     s.run.world.RunFor(4.05);
