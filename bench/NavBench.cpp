@@ -6,9 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "content/ParkLayout.h"
+#include "content/Scenes.h"
 #include "engine/Random.h"
+#include "engine/World.h"
 #include "engine/nav/GridPlanner.h"
 #include "engine/nav/NavGrid.h"
+#include "engine/nav/NavSystem.h"
+#include "park/core/GameConstants.h"
 
 namespace {
 
@@ -70,5 +75,52 @@ void BM_GridAStarThousandQueries(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GridAStarThousandQueries)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The same queries on the park's own grid, as the park scene builds it with every segment bought.
+namespace {
+
+void BM_GridAStarOnTheParkGrid(benchmark::State& state) {
+    World world(WorldOptions{.seed = 7});
+    GameConstants::SetTutorial();
+    GameConstants::SetFirstTimeGamePlay(1);
+    GameConstants::SetUnlockedSegment(content::layout::kSegmentCount);
+    RegisterScenes(world);
+    world.LoadSceneNow(content::kParkScene);
+    world.Step();
+    const NavGrid* grid = NavSystem::Current().Grid();
+    if (grid == nullptr || grid->CellCount() == 0) {
+        state.SkipWithError("the park has no grid");
+        return;
+    }
+    const Bounds extent = grid->Extent();
+    Rng rng(20240611);
+    auto walkablePoint = [&] {
+        for (;;) {
+            Vec3 p{rng.Range(extent.min.x, extent.max.x), 0, rng.Range(extent.min.z, extent.max.z)};
+            if (grid->IsWalkableAt(p)) return p;
+        }
+    };
+    std::vector<std::pair<Vec3, Vec3>> queries;
+    for (int i = 0; i < kQueries; ++i) queries.emplace_back(walkablePoint(), walkablePoint());
+    GridPlanner planner;
+    NavPath path;
+    path.points.reserve(256);
+    size_t expanded = 0;
+    for (auto _ : state) {
+        expanded = 0;
+        for (const auto& [from, to] : queries) {
+            planner.FindPath(*grid, from, to, path);
+            expanded += planner.LastExpandedCount();
+            benchmark::DoNotOptimize(path.points.data());
+        }
+    }
+    state.counters["cells"] = static_cast<double>(grid->CellCount());
+    state.counters["expanded_per_query"] = static_cast<double>(expanded) / kQueries;
+    state.counters["per_query"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQueries,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GridAStarOnTheParkGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/physics/CharacterMover.h"
@@ -90,11 +91,17 @@ void RunPark(benchmark::State& state, bool useMovers) {
     BuildPark(world, useMovers);
     for (int i = 0; i < 100; ++i) world.Step();
     auto& physics = world.System<engine::PhysicsSystem>();
-    for (auto _ : state) world.Step();
+    size_t contacts = 0;
+    for (auto _ : state) {
+        world.Step();
+        contacts += physics.LastStepStats().triggerContacts;
+    }
     const auto& stats = physics.LastStepStats();
     state.counters["colliders"] = static_cast<double>(stats.colliders);
     state.counters["triggerContacts"] = static_cast<double>(stats.triggerContacts);
     state.counters["narrowTests"] = static_cast<double>(stats.narrowTests);
+    state.counters["per_contact"] = benchmark::Counter(static_cast<double>(contacts),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_PhysicsStepWithMovers(benchmark::State& state) { RunPark(state, true); }
@@ -102,5 +109,48 @@ void BM_PhysicsStepWithKinematicBodies(benchmark::State& state) { RunPark(state,
 
 BENCHMARK(BM_PhysicsStepWithMovers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepWithKinematicBodies)->Unit(benchmark::kMicrosecond);
+
+// The trigger pass in a crowd: 300 capsules with kinematic bodies, each carrying a trigger
+// capsule, shuffling inside a disc of 8 metres across, so that most pairs share grid cells.
+constexpr int kCrowd = 300;
+constexpr float kCrowdRadius = 4.0f;
+
+void BM_PhysicsStepWithACrowd(benchmark::State& state) {
+    engine::WorldOptions options;
+    options.fps = 50.0;
+    engine::World world(options);
+    engine::Rng rng(20240611);
+    for (int i = 0; i < kCrowd; ++i) {
+        engine::SceneObject* o = world.CreateObject("Visitor");
+        const float angle = rng.Range(0.0f, 6.2831853f);
+        const float r = kCrowdRadius * std::sqrt(rng.Range(0.0f, 1.0f));
+        o->transform().localPosition = {std::cos(angle) * r, 0.0f, std::sin(angle) * r};
+        auto* w = o->AddComponent<Wanderer>();
+        w->useMover = false;
+        w->phase = static_cast<float>(i) * 0.37f;
+        w->radius = 0.2f + 0.1f * static_cast<float>(i % 5);
+        w->speed = 0.5f;
+        o->AddComponent<engine::RigidBody>()->isKinematic = true;
+        auto* capsule = o->AddComponent<engine::CapsuleCollider>();
+        capsule->radius = 0.35f;
+        capsule->height = 1.8f;
+        capsule->center = {0, 0.9f, 0};
+        capsule->isTrigger = true;
+    }
+    for (int i = 0; i < 100; ++i) world.Step();
+    auto& physics = world.System<engine::PhysicsSystem>();
+    size_t contacts = 0;
+    for (auto _ : state) {
+        world.Step();
+        contacts += physics.LastStepStats().triggerContacts;
+    }
+    const auto& stats = physics.LastStepStats();
+    state.counters["colliders"] = static_cast<double>(stats.colliders);
+    state.counters["triggerContacts"] = static_cast<double>(stats.triggerContacts);
+    state.counters["narrowTests"] = static_cast<double>(stats.narrowTests);
+    state.counters["per_contact"] = benchmark::Counter(static_cast<double>(contacts),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PhysicsStepWithACrowd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Behaviour::Behaviour(const Behaviour& other) : Object(other), enabled(other.enabled), cloner(other.cloner) {}
+Behaviour::Behaviour(const Behaviour& other)
+    : Object(other), enabled(other.enabled), phases(other.phases), cloner(other.cloner) {}
 
 Transform* Behaviour::transform() const { return owner ? &owner->transform() : nullptr; }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 
@@ -84,8 +85,39 @@ private:
     bool live = false;  // OnEnable has been called and OnDisable not since
     bool startQueued = false;
     bool destroyPending = false;
+    // The frame-loop phases this component's type overrides (a PhaseMask), and its place in the
+    // world's component rosters (-1: not listed there).
+    uint8_t phases = 0xff;
+    int32_t rosterSlot[4] = {-1, -1, -1, -1};
     std::function<std::unique_ptr<Behaviour>(const Behaviour&)> cloner;
 };
+
+/// The frame-loop phases a component type takes part in; the world calls only these.
+enum PhaseMask : uint8_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4 };
+
+namespace detail {
+// A call counts as overridden unless `T::Name` is, by type, Behaviour's own empty one (an
+// inaccessible or overloaded name counts as overridden, which is always safe).
+#define ENGINE_OVERRIDES(Name)                                                                  \
+    template <class T>                                                                          \
+    constexpr bool Overrides##Name() {                                                          \
+        if constexpr (requires { &T::Name; })                                                   \
+            return !std::is_same_v<decltype(&T::Name), void (Behaviour::*)()>;                  \
+        else                                                                                    \
+            return true;                                                                        \
+    }
+ENGINE_OVERRIDES(FixedUpdate)
+ENGINE_OVERRIDES(Update)
+ENGINE_OVERRIDES(LateUpdate)
+#undef ENGINE_OVERRIDES
+
+template <class T>
+constexpr uint8_t PhasesOf() {
+    return static_cast<uint8_t>((OverridesFixedUpdate<T>() ? kFixedUpdatePhase : 0) |
+                                (OverridesUpdate<T>() ? kUpdatePhase : 0) |
+                                (OverridesLateUpdate<T>() ? kLateUpdatePhase : 0));
+}
+}  // namespace detail
 
 }  // namespace engine
 

@@ -46,7 +46,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> component) {
     components.push_back(std::move(component));
     World& w = World::Current();
     ++w.hierarchyVersion;
-    w.behaviours.push_back(b);
+    w.Enlist(b);
     if (hierarchyActive && !inBuildBatch && !destroyPending) {
         b->awoken = true;
         b->Awake();

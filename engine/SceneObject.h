@@ -39,6 +39,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        owned->phases = detail::PhasesOf<T>();
         owned->cloner = [](const Behaviour& b) -> std::unique_ptr<Behaviour> {
             return std::make_unique<T>(static_cast<const T&>(b));
         };
@@ -105,6 +106,7 @@ private:
     bool inBuildBatch = false;  // created during a scene build or instantiate; lifecycle deferred
     int sceneIndex = -1;
     uint64_t creationOrder = 0;
+    size_t worldSlot = 0;  // index in the world's object list, kept by the world
 };
 
 template <class T>

@@ -32,7 +32,7 @@ World::~World() {
         if (s.co) s.co.destroy();
     sequences.clear();
     delayedCalls.clear();
-    behaviours.clear();
+    for (RosterList& r : rosters) r.items.clear();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) it->reset();
     objects.clear();
     systems.clear();
@@ -69,9 +69,16 @@ void World::Register(SceneObject* o) {
     }
 }
 
+SceneObject* World::AddObject(std::string name) {
+    auto owned = std::make_unique<SceneObject>(std::move(name));
+    SceneObject* o = owned.get();
+    o->worldSlot = objects.size();
+    objects.push_back(std::move(owned));
+    return o;
+}
+
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
-    objects.push_back(std::make_unique<SceneObject>(std::move(name)));
-    SceneObject* o = objects.back().get();
+    SceneObject* o = AddObject(std::move(name));
     Register(o);
     if (parent != nullptr) {
         o->isTemplate = parent->isTemplate;
@@ -84,8 +91,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject* World::CreateTemplate(std::string name) {
-    objects.push_back(std::make_unique<SceneObject>(std::move(name)));
-    SceneObject* o = objects.back().get();
+    SceneObject* o = AddObject(std::move(name));
     Register(o);
     o->isTemplate = true;
     o->hierarchyActive = false;
@@ -111,8 +117,7 @@ SceneObject* World::Instantiate(const SceneObject* original, Transform* parent) 
     std::unordered_map<const SceneObject*, SceneObject*> cloneOf;
     for (SceneObject* s : source) {
         registry::UseReservedIdForNextObject(remap[s->Id()]);
-        objects.push_back(std::make_unique<SceneObject>(s->name));
-        SceneObject* o = objects.back().get();
+        SceneObject* o = AddObject(s->name);
         Register(o);
         o->tag = s->tag;
         o->layer = s->layer;
@@ -369,11 +374,11 @@ void World::Step() {
     RunStarts();                                         // 1. first-frame calls
     for (size_t i = 0, n = systems.size(); i < n; ++i) systems[i]->SampleInput();  // 2. input
     RunFixedSteps();                                     // 3. physics
-    RunUpdates(&Behaviour::Update);                      // 4. per-frame calls
+    RunUpdates(kUpdateRoster, &Behaviour::Update);       // 4. per-frame calls
     ResumeSequences(false);                              // 5. sequences
     RunDelayedCalls();                                   // 6. delayed calls
     for (size_t i = 0, n = systems.size(); i < n; ++i) systems[i]->AdvanceTweens(dt);  // 7. tweens
-    RunUpdates(&Behaviour::LateUpdate);                  // 8. late per-frame calls
+    RunUpdates(kLateUpdateRoster, &Behaviour::LateUpdate);  // 8. late per-frame calls
     EndFrame();                                          // 9. destroys, then a scene load
 }
 
@@ -402,7 +407,7 @@ void World::RunFixedSteps() {
         c.fixedGameTicks += Clock::kFixedStepTicks;
         ++c.fixedStepCount;
         c.inFixedStep = true;
-        RunUpdates(&Behaviour::FixedUpdate);
+        RunUpdates(kFixedUpdateRoster, &Behaviour::FixedUpdate);
         // Contact calls may create a system (a first tween, a first clip at a point): it joins the
         // next pass, and the count is fixed so the growing list is never walked.
         for (size_t i = 0, n = systems.size(); i < n; ++i)
@@ -412,34 +417,90 @@ void World::RunFixedSteps() {
     }
 }
 
-void World::RunUpdates(void (Behaviour::*call)()) {
-    // New components join the next pass; removed ones are compacted at the end of the frame.
-    size_t count = behaviours.size();
+void World::RunUpdates(Roster roster, void (Behaviour::*call)()) {
+    // Only components whose type overrides the call are on the roster, in attach order. New
+    // components join the next pass; removed ones read null until compacted at the end of a frame.
+    const std::vector<Behaviour*>& items = rosters[roster].items;
+    const size_t count = items.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours[i];
-        if (b == nullptr || !b->started || !b->IsActiveAndEnabled()) continue;
+        Behaviour* b = items[i];
+        if (b == nullptr || !b->started || !b->enabled || b->destroyPending || !b->owner->hierarchyActive) continue;
         (b->*call)();
     }
 }
 
+void World::Enlist(Behaviour* b) {
+    auto add = [b](RosterList& r, int k) {
+        b->rosterSlot[k] = static_cast<int32_t>(r.items.size());
+        r.items.push_back(b);
+    };
+    add(rosters[kEveryComponent], kEveryComponent);
+    if (b->phases & kFixedUpdatePhase) add(rosters[kFixedUpdateRoster], kFixedUpdateRoster);
+    if (b->phases & kUpdatePhase) add(rosters[kUpdateRoster], kUpdateRoster);
+    if (b->phases & kLateUpdatePhase) add(rosters[kLateUpdateRoster], kLateUpdateRoster);
+}
+
+void World::Delist(Behaviour* b) {
+    for (int k = 0; k < kRosterCount; ++k) {
+        int32_t& slot = b->rosterSlot[k];
+        if (slot < 0) continue;
+        rosters[k].items[static_cast<size_t>(slot)] = nullptr;
+        ++rosters[k].holes;
+        slot = -1;
+    }
+}
+
+void World::CompactLists() {
+    // A list is compacted once a quarter of it is holes, so a destroy costs what it destroys
+    // (amortised) rather than a walk over the whole world. Order is kept.
+    auto due = [](size_t holes, size_t size) { return holes > 0 && holes * 4 >= size; };
+    for (int k = 0; k < kRosterCount; ++k) {
+        RosterList& r = rosters[k];
+        if (!due(r.holes, r.items.size())) continue;
+        size_t kept = 0;
+        for (size_t i = 0; i < r.items.size(); ++i) {
+            Behaviour* b = r.items[i];
+            if (b == nullptr) continue;
+            b->rosterSlot[k] = static_cast<int32_t>(kept);
+            r.items[kept++] = b;
+        }
+        r.items.resize(kept);
+        r.holes = 0;
+    }
+    if (due(objectHoles, objects.size())) {
+        size_t kept = 0;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (!objects[i]) continue;
+            objects[i]->worldSlot = kept;
+            if (kept != i) objects[kept] = std::move(objects[i]);
+            ++kept;
+        }
+        objects.resize(kept);
+        objectHoles = 0;
+    }
+}
+
 void World::RaisePause(bool paused) {
-    size_t count = behaviours.size();
+    const std::vector<Behaviour*>& items = rosters[kEveryComponent].items;
+    size_t count = items.size();
     for (size_t i = 0; i < count; ++i)
-        if (Behaviour* b = behaviours[i]; b && b->IsActiveAndEnabled()) b->OnApplicationPause(paused);
+        if (Behaviour* b = items[i]; b && b->IsActiveAndEnabled()) b->OnApplicationPause(paused);
     if (paused) store->Save();
 }
 
 void World::RaiseFocus(bool focused) {
-    size_t count = behaviours.size();
+    const std::vector<Behaviour*>& items = rosters[kEveryComponent].items;
+    size_t count = items.size();
     for (size_t i = 0; i < count; ++i)
-        if (Behaviour* b = behaviours[i]; b && b->IsActiveAndEnabled()) b->OnApplicationFocus(focused);
+        if (Behaviour* b = items[i]; b && b->IsActiveAndEnabled()) b->OnApplicationFocus(focused);
     if (!focused) store->Save();
 }
 
 void World::RaiseQuit() {
-    size_t count = behaviours.size();
+    const std::vector<Behaviour*>& items = rosters[kEveryComponent].items;
+    size_t count = items.size();
     for (size_t i = 0; i < count; ++i)
-        if (Behaviour* b = behaviours[i]; b && b->IsActiveAndEnabled()) b->OnApplicationQuit();
+        if (Behaviour* b = items[i]; b && b->IsActiveAndEnabled()) b->OnApplicationQuit();
     store->Save();
 }
 
@@ -465,8 +526,7 @@ void World::FlushDestroys() {
             else if (auto* b = dynamic_cast<Behaviour*>(target)) DestroyComponentNow(b);
         }
     }
-    std::erase(behaviours, nullptr);
-    std::erase_if(objects, [](const auto& o) { return o == nullptr; });
+    CompactLists();
 }
 
 void World::DestroyComponentNow(Behaviour* b) {
@@ -478,7 +538,7 @@ void World::DestroyComponentNow(Behaviour* b) {
         if (sequences[i].hostId == b->Id()) StopSequence(i);
     for (auto& d : delayedCalls)
         if (d.ownerId == b->Id()) d.done = true;
-    std::replace(behaviours.begin(), behaviours.end(), b, static_cast<Behaviour*>(nullptr));
+    Delist(b);
     auto& comps = o->components;
     comps.erase(std::remove_if(comps.begin(), comps.end(), [b](const auto& c) { return c.get() == b; }),
                 comps.end());
@@ -494,12 +554,12 @@ void World::DestroyNow(SceneObject* object) {
     for (SceneObject* s : sub)
         for (auto& c : s->components)
             if (c->awoken) c->OnDestroy();
+    // Delayed calls of these components are not searched for: a due call whose owner is gone
+    // is dropped when it comes up (RunDelayedCalls), so the destroy costs what it destroys.
     for (SceneObject* s : sub) {
         for (auto& c : s->components) {
-            namedSequences.erase(c->Id());
-            for (auto& d : delayedCalls)
-                if (d.ownerId == c->Id()) d.done = true;
-            std::replace(behaviours.begin(), behaviours.end(), c.get(), static_cast<Behaviour*>(nullptr));
+            if (!namedSequences.empty()) namedSequences.erase(c->Id());
+            Delist(c.get());
         }
         for (size_t i = 0, n = systems.size(); i < n; ++i) systems[i]->OnObjectDestroyed(s);
     }
@@ -507,8 +567,10 @@ void World::DestroyNow(SceneObject* object) {
     // Children first, so no object outlives its parent's transform.
     for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
         SceneObject* s = *it;
-        auto found = std::find_if(objects.begin(), objects.end(), [s](const auto& p) { return p.get() == s; });
-        if (found != objects.end()) found->reset();
+        std::unique_ptr<SceneObject>& owned = objects[s->worldSlot];
+        assert(owned.get() == s);
+        owned.reset();
+        ++objectHoles;
     }
 }
 

@@ -151,9 +151,21 @@ private:
     void BeginBatch();
     void EndBatch();
 
+    // Component rosters, each in attach order: every component, then per phase the components
+    // whose type overrides that phase's call. Destroyed entries read null until compacted.
+    enum Roster { kEveryComponent, kFixedUpdateRoster, kUpdateRoster, kLateUpdateRoster, kRosterCount };
+    struct RosterList {
+        std::vector<Behaviour*> items;
+        size_t holes = 0;
+    };
+    void Enlist(Behaviour* b);
+    void Delist(Behaviour* b);
+    SceneObject* AddObject(std::string name);
+    void CompactLists();
+
     void RunStarts();
     void RunFixedSteps();
-    void RunUpdates(void (Behaviour::*call)());
+    void RunUpdates(Roster roster, void (Behaviour::*call)());
     void ResumeSequences(bool fixedStepOnly);
     void RunDelayedCalls();
     void EndFrame();
@@ -170,7 +182,8 @@ private:
 
     std::unique_ptr<KeyValueStore> store;
     std::vector<std::unique_ptr<SceneObject>> objects;  // creation order; nulls compacted at end of frame
-    std::vector<Behaviour*> behaviours;                 // creation order
+    size_t objectHoles = 0;
+    RosterList rosters[kRosterCount];
     std::vector<uint64_t> startQueue;
     std::vector<RunningSequence> sequences;
     std::vector<DelayedCall> delayedCalls;

@@ -16,7 +16,12 @@ Transform* DestinationSetter::Target() const {
 void DestinationSetter::Update() {
     Transform* t = Target();
     if (t == nullptr) return;
-    if (PathFollower* follower = GetComponent<PathFollower>()) follower->destination = t->Position();
+    PathFollower* f = follower.Get();
+    if (f == nullptr || !f->IsActiveAndEnabled()) {
+        f = GetComponent<PathFollower>();
+        follower = f;
+    }
+    if (f != nullptr) f->destination = t->Position();
 }
 
 }  // namespace engine

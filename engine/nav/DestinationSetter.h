@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class PathFollower;
 class SceneObject;
 class Transform;
 
@@ -19,6 +20,10 @@ public:
     [[nodiscard]] Transform* Target() const;
 
     void Update() override;
+
+private:
+    // The sibling follower, looked up again only when it is gone, disabled or hidden.
+    Handle<PathFollower> follower;
 };
 
 }  // namespace engine

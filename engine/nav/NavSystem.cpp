@@ -18,6 +18,7 @@ void NavSystem::Configure(const NavGridOptions& gridOptions) {
     scanPending = true;
     pending.clear();
     gridScene = World::Current().ActiveSceneIndex();
+    ++gridVersion;
 }
 
 void NavSystem::Scan(const NavGridOptions& gridOptions) {
@@ -28,6 +29,7 @@ void NavSystem::Scan(const NavGridOptions& gridOptions) {
 void NavSystem::Rebuild() {
     if (!hasGrid) return;
     scanPending = true;
+    ++gridVersion;
     FlushGraphUpdates();
 }
 
@@ -36,6 +38,7 @@ void NavSystem::Clear() {
     scanPending = false;
     pending.clear();
     grid = NavGrid{};
+    ++gridVersion;
 }
 
 const NavGrid* NavSystem::Grid() {
@@ -74,6 +77,7 @@ void NavSystem::UpdateGraphs(const Bounds& box) {
     DropGridOfOtherScene();
     if (!hasGrid || scanPending) return;  // a pending full scan covers every box
     pending.push_back(box);
+    ++gridVersion;
 }
 
 void NavSystem::FlushGraphUpdates() {

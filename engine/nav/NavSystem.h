@@ -32,6 +32,9 @@ public:
     [[nodiscard]] bool HasGrid() const { return hasGrid; }
     /// The grid with every pending scan and update applied; null without a grid.
     [[nodiscard]] const NavGrid* Grid();
+    /// Changes whenever the walkable grid changes or a change is queued (configure, scan,
+    /// rebuild, clear, a queued graph update, a scene's grid dropped); paths compare against it.
+    [[nodiscard]] uint64_t GridVersion() const { return gridVersion; }
     /// Ground height of the grid, or none without a grid.
     [[nodiscard]] std::optional<float> GroundHeight() const;
 
@@ -69,6 +72,7 @@ private:
     bool scanPending = false;
     bool warnedNoGrid = false;
     int gridScene = -1;
+    uint64_t gridVersion = 1;
     std::vector<Bounds> pending;
     std::vector<Bounds> obstacles;
     std::vector<Handle<NavMeshBuilder>> areas;

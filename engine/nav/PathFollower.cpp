@@ -38,16 +38,24 @@ void PathFollower::Update() {
     }
     const bool moved = !std::isfinite(searchedDestination.x) ||
                        Distance(destination, searchedDestination) > kRepathDistance;
-    const bool due = repathRate > 0.0f && Time::time() - lastSearchTime >= repathRate;
-    if (moved || due) SearchPath();
+    const bool gridChanged = Nav().GridVersion() != searchedGridVersion;
+    const bool displaced = FlatDistance(transform()->Position(), leftAt) > kDisplacedDistance;
+    if (moved || gridChanged || displaced) SearchPath();
     lastVelocity = {};
     if (canMove && pathFound) Advance(Time::deltaTime());
     Refresh();
+    leftAt = transform()->Position();
+}
+
+NavSystem& PathFollower::Nav() {
+    if (nav == nullptr) nav = &NavSystem::Current();
+    return *nav;
 }
 
 void PathFollower::SearchPath() {
     searchedDestination = destination;
-    lastSearchTime = Time::time();
+    searchedGridVersion = Nav().GridVersion();
+    leftAt = transform()->Position();
     nextPoint = 1;
     if (!HasDestination()) {
         path.Clear();
@@ -60,14 +68,16 @@ void PathFollower::SearchPath() {
         seeker->StartPath(from, destination);
         path = seeker->LastResult();
     } else {
-        NavSystem::Current().FindPath(from, destination, path);
+        Nav().FindPath(from, destination, path);
     }
+    // The search may have applied queued grid changes; this path already sees them.
+    searchedGridVersion = Nav().GridVersion();
     pathFound = !path.IsEmpty();
     Refresh();
 }
 
 void PathFollower::Teleport(Vec3 position) {
-    if (auto ground = NavSystem::Current().GroundHeight()) position.y = *ground;
+    if (auto ground = Nav().GroundHeight()) position.y = *ground;
     transform()->SetPosition(position);
     lastVelocity = {};
     SearchPath();
@@ -98,7 +108,7 @@ void PathFollower::Advance(float dt) {
             step = 0.0f;
         }
     }
-    if (auto ground = NavSystem::Current().GroundHeight()) pos.y = *ground;
+    if (auto ground = Nav().GroundHeight()) pos.y = *ground;
     t->SetPosition(pos);
 
     const Vec3 travel{pos.x - start.x, 0.0f, pos.z - start.z};

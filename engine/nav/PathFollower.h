@@ -1,6 +1,9 @@
 // The grid path follower: walks its object along a path from the shared grid to `destination`
-// in Update, turning toward travel. Each Update, in order: search again if due, move (when it
-// may), then refresh the remaining distance and the end-of-path flag. Disabled, it keeps both.
+// in Update, turning toward travel. Each Update, in order: search again if the path is stale,
+// move (when it may), then refresh the remaining distance and the end-of-path flag. Disabled,
+// it keeps both. A path is stale when the destination moved, the walkable grid changed, or
+// something else moved the object since the last Update; the grid never changes on its own, so
+// an unchanged path is never planned again.
 #pragma once
 #include <limits>
 #include <vector>
@@ -11,6 +14,8 @@
 
 namespace engine {
 
+class NavSystem;
+
 class PathFollower : public Behaviour {
 public:
     /// The value of `destination` while none is set.
@@ -19,6 +24,9 @@ public:
                                          std::numeric_limits<float>::infinity()};
     /// A destination change larger than this (units) searches a new path on the next Update.
     static constexpr float kRepathDistance = 0.01f;
+    /// The object moved by something else farther than this (units, on the ground plane)
+    /// between two Updates searches a new path from where it now stands.
+    static constexpr float kDisplacedDistance = 0.25f;
 
     Vec3 destination = kNoDestination;  // world position to walk to
     bool canMove = true;
@@ -26,7 +34,6 @@ public:
     float rotationSpeed = 360.0f;       // degrees per second
     float endReachedDistance = 0.2f;    // units of remaining path that count as arrived
     float slowdownDistance = 0.6f;      // within this much remaining path the speed falls off
-    float repathRate = 0.5f;            // seconds between searches toward an unchanged destination; 0: never
 
     /// True once the remaining path is within endReachedDistance; false without a destination.
     [[nodiscard]] bool reachedEndOfPath() const { return reached; }
@@ -56,11 +63,14 @@ public:
 private:
     void Advance(float dt);
     void Refresh();
+    [[nodiscard]] NavSystem& Nav();
 
     NavPath path;
     size_t nextPoint = 1;
     Vec3 searchedDestination = kNoDestination;
-    float lastSearchTime = 0.0f;
+    uint64_t searchedGridVersion = 0;
+    Vec3 leftAt;  // where the last Update or search left the object
+    NavSystem* nav = nullptr;  // this world's, resolved on first use
     float remaining = std::numeric_limits<float>::infinity();
     Vec3 lastVelocity;
     bool pathFound = false;
