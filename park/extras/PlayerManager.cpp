@@ -82,7 +82,7 @@ void PlayerManager::LookAhead() {
     const std::optional<engine::RaycastHit> hit = engine::Physics::Raycast(self->Position(), self->Forward(), kLookAhead);
     if (!hit || hit->collider == nullptr) return;
     engine::SceneObject* other = hit->collider->gameObject();
-    if (other->CompareTag(Tags::table) && papers.size() < kMostEntries &&
+    if (other->CompareTag(Tags::table) && !papers.empty() && papers.size() < kMostEntries &&
         other->transform().ChildCount() >= kTableMinChildren)
         TakePaper(other);
     if (other->CompareTag(Tags::pp) && IsCarrying()) DropPapers(other);

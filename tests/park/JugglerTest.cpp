@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
@@ -17,6 +18,7 @@
 #include "park/character/ThirdPersonController.h"
 #include "park/core/GameConstants.h"
 #include "park/core/ParkManager.h"
+#include "park/interface/AudioManager.h"
 #include "park/money/DollarPickup.h"
 #include "park/money/JokerDollarPickup.h"
 #include "park/money/JugglerManager.h"
@@ -210,6 +212,32 @@ TEST(Juggler, ManyHandOversLeaveOneIdleSoItNeverLeavesAPointEarly) {
     ASSERT_GE(stands.size(), 3u);
     for (const Stand& s : stands) EXPECT_NEAR(s.seconds, kIdleSeconds, 0.05);
 }
+
+struct SoundRow {
+    const char* name;
+    int bills;
+    int plays;
+    int oneShots;
+};
+
+class JugglerSound : public ::testing::TestWithParam<SoundRow> {};
+
+TEST_P(JugglerSound, AHandOverStreamsManyBillsFlicksAFewAndIsSilentWithNone) {
+    Park p;
+    for (int i = 0; i < GetParam().bills; ++i) p.manager->GenerateDollars();
+    const engine::AudioSource* source = AudioManager::instance->DollarThrowing.Get();
+    const int plays = source->PlayCount();
+    const int oneShots = source->OneShotCount();
+    const PlayerDriver walk(p.world);
+    ASSERT_TRUE(TouchJuggler(p, walk));
+    EXPECT_EQ(source->PlayCount() - plays, GetParam().plays);
+    EXPECT_EQ(source->OneShotCount() - oneShots, GetParam().oneShots);
+}
+
+INSTANTIATE_TEST_SUITE_P(Juggler, JugglerSound,
+                         ::testing::Values(SoundRow{"None", 0, 0, 0}, SoundRow{"One", 1, 0, 1},
+                                           SoundRow{"Five", 5, 0, 1}, SoundRow{"Six", 6, 1, 0}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct FewPointsRow {
     const char* name;
