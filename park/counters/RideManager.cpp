@@ -111,6 +111,9 @@ void RideManager::ExitActivity() {
     SetCanvas(CandyCanvas, false);
     SetShown(CottonCandyPanel, false);
     if (ParkManager* park = ParkManager::instance.Get()) {
+        // The popup's canvas stays enabled behind the candy-making screen (only its buttons go),
+        // so it closes here with the screen; otherwise an empty popup covers the HUD.
+        SetCanvas(park->CottonCandyCanvas, false);
         SetCanvas(park->HUD, true);
         SetShown(park->DollarParent, true);
     }

@@ -15,6 +15,7 @@
 #include "sdk/Analytics.h"
 #include "services/AdmobManager.h"
 #include "support/ParkLaunch.h"
+#include "support/PlayerDriver.h"
 
 namespace {
 
@@ -22,9 +23,10 @@ struct RideLaunch {
     engine::World world;
     ParkManager* park = nullptr;
 
-    explicit RideLaunch(int candyStock = 0) {
+    explicit RideLaunch(int candyStock = 0, int unlockedSegments = 0) {
         park_test::SetPastTheTutorial();
         engine::Prefs::SetInt("ActivityAvailableItems", candyStock);
+        if (unlockedSegments > 0) engine::Prefs::SetInt("UnlockedSegments", unlockedSegments);
         park_test::KeepAdvertisingManager(world);
         park = park_test::LoadPark(world);
         world.Step();
@@ -179,4 +181,38 @@ TEST(Ride, ClosingTheActivityWithoutACounterIsSafe) {
     activity->StartActivity();
     activity->ExitActivity();
     EXPECT_FALSE(activity->isPlayerInsideActivity);
+}
+
+TEST(Ride, ClosingTheCandyScreenLeavesNoCanvasOfTheActivityShown) {
+    enum class Close { SecondCandy, LeaveTheCounter };
+    for (const Close close : {Close::SecondCandy, Close::LeaveTheCounter}) {
+        SCOPED_TRACE(close == Close::SecondCandy ? "second candy" : "leaving the counter");
+        RideLaunch launch(0, 2);  // the chair swing and the candy stand are bought
+        RideManager* activity = launch.Ride(true);
+        ASSERT_NE(activity, nullptr);
+        ASSERT_FALSE(activity->AvailableRidesTicketCounter.empty());
+        TicketCounter* counter = activity->AvailableRidesTicketCounter.front().Get();
+
+        // Out of stock: standing at the stand's counter opens the popup, which opens the screen.
+        PlayerDriver walk(launch.world);
+        const engine::Vec3 outside = counter->centeroftrigger->transform().Position() + engine::Vec3{0.0f, 0.0f, -5.0f};
+        ASSERT_TRUE(walk.WalkTo(outside).reached);
+        ASSERT_TRUE(walk.WalkInto(counter->gameObject()).reached);
+        ASSERT_TRUE(launch.park->CottonCandyCanvas->IsEnabled());
+        launch.Button("MakeCandyBtn")->Click();
+        ASSERT_TRUE(activity->isPlayerInsideActivity);
+
+        if (close == Close::SecondCandy) {
+            launch.Button("CandyMachineBtn")->Click();
+            launch.Button("CandyMachineBtn")->Click();
+        } else {
+            ASSERT_TRUE(walk.WalkTo(outside).reached);
+        }
+        walk.Frames(2);
+        EXPECT_FALSE(activity->isPlayerInsideActivity);
+        EXPECT_FALSE(launch.park->CottonCandyCanvas->IsEnabled());
+        EXPECT_FALSE(activity->CandyCanvas->IsEnabled());
+        EXPECT_TRUE(launch.park->HUD->IsEnabled());
+        EXPECT_TRUE(activity->UI->IsEnabled());
+    }
 }
