@@ -11,7 +11,7 @@ namespace {
 const engine::Vec3 kFirstBillScale{5.833333f, 12.5f, 5.833333f};
 }  // namespace
 
-engine::SceneObject* BuildChain(engine::SceneObject* bill, engine::SceneObject* anchor,
+engine::SceneObject* BuildChain(engine::SceneObject* bill, engine::SceneObject* anchor, engine::Vec3 offset,
                                 std::vector<engine::Handle<engine::SceneObject>>& pocket) {
     if (bill == nullptr || anchor == nullptr) return nullptr;
     engine::SceneObject* below = anchor;
@@ -19,6 +19,8 @@ engine::SceneObject* BuildChain(engine::SceneObject* bill, engine::SceneObject* 
         engine::SceneObject* copy = engine::Instantiate(bill, anchor->transform().Position(), engine::Quat{});
         pocket.emplace_back(copy);
         copy->transform().SetParent(&below->transform(), true);
+        // Made at the anchor, every bill would sit on the first one until the sway moved it.
+        if (i > 0) copy->transform().localPosition = offset;
         copy->transform().localRotation = engine::Quat{};
         copy->transform().localScale = i == 0 ? kFirstBillScale : engine::Vec3::One();
         copy->SetActive(false);

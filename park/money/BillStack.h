@@ -14,10 +14,11 @@ inline constexpr int kBills = 75;
 /// How much further back each bill sits than the one below while its carrier moves.
 inline constexpr float kLeanPerBill = -0.00013f;
 
-/// Appends kBills hidden copies of `bill`, made at `anchor`'s position, to `pocket`: the first
-/// a child of `anchor` (scaled up to undo the anchor's scale), each next one a child of the one
-/// below. Returns the top bill; null (nothing made) without a template or anchor.
-engine::SceneObject* BuildChain(engine::SceneObject* bill, engine::SceneObject* anchor,
+/// Appends kBills hidden copies of `bill` to `pocket`: the first a child of `anchor` at its
+/// position (scaled up to undo the anchor's scale), each next one a child of the one below at
+/// `offset` from it, so the stack stands in its rest pose before any sway. Returns the top bill;
+/// null (nothing made) without a template or anchor.
+engine::SceneObject* BuildChain(engine::SceneObject* bill, engine::SceneObject* anchor, engine::Vec3 offset,
                                 std::vector<engine::Handle<engine::SceneObject>>& pocket);
 
 /// One physics step of sway: the bottom bill turns `angleDegrees` about z; each bill above moves

@@ -47,7 +47,7 @@ void DollarPickup::GiveDollarsToPlayerAtStart() {
     if (bill == nullptr || anchor == nullptr) {
         engine::Log::Warning("cash", "money stack without its bill template or anchor; the stack stays empty");
     } else if (Pocket.empty()) {
-        if (engine::SceneObject* top = bill_stack::BuildChain(bill, anchor, Pocket)) LastPos = top;
+        if (engine::SceneObject* top = bill_stack::BuildChain(bill, anchor, originalPosition, Pocket)) LastPos = top;
     }
     // Only the result of one single credit per saved bill counts: the index and the shown bills.
     const int bills = std::max(0, GameConstants::GetMoney() / GameConstants::DollarPrice);

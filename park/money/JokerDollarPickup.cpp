@@ -73,7 +73,7 @@ void JokerDollarPickup::GiveDollarsToJokerAtStart() {
         engine::Log::Warning(kLogTag, "money stack without its bill template or base; the stack stays empty");
         return;
     }
-    if (engine::SceneObject* top = bill_stack::BuildChain(bill, anchor, Pocket)) LastPos = top;
+    if (engine::SceneObject* top = bill_stack::BuildChain(bill, anchor, originalPosition, Pocket)) LastPos = top;
 }
 
 void JokerDollarPickup::FixedUpdate() {

@@ -129,3 +129,17 @@ TEST(MoneyStack, SwaysWhileRunningStraightensWhenSlowAndFreezesWithTheStickCentr
     const float halfway = before.z + (cash->originalPosition.z - before.z) * 0.5f;
     EXPECT_NEAR(cash->Pocket[10]->transform().localPosition.z, halfway, 1e-6f);
 }
+
+TEST(MoneyStack, ARestoredStackStandsBillOnBillFromItsFirstFrame) {
+    StackLaunch launch(300);  // 60 bills, the character never pushed
+    const auto& pocket = launch.cash->Pocket;
+    ASSERT_EQ(SeenBills(*launch.cash), 60);
+    for (size_t i = 1; i < pocket.size(); ++i) {
+        SCOPED_TRACE(i);
+        const engine::Vec3 offset = pocket[i]->transform().localPosition;
+        EXPECT_NEAR(offset.x, launch.cash->originalPosition.x, 1e-6f);
+        EXPECT_NEAR(offset.y, launch.cash->originalPosition.y, 1e-6f);
+        EXPECT_NEAR(offset.z, launch.cash->originalPosition.z, 1e-6f);
+        EXPECT_GT(pocket[i]->transform().Position().y, pocket[i - 1]->transform().Position().y);
+    }
+}
