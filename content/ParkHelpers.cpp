@@ -128,7 +128,12 @@ void BuildSharedAssets(Context& ctx) {
     Assets& a = ctx.assets;
 
     a.bill = ctx.world.CreateTemplate("Bill");
-    a.bill->AddComponent<MoveAndRotate>();
+    // The hover adds its offset every frame, so the bob is the sum of those offsets: at most
+    // hoverHeight / sin(hoverSpeed * frame time / 2), about 0.32 m at 120 fps, 0.16 m at 60 and
+    // 0.08 m at 30, with one bob a second.
+    auto* flight = a.bill->AddComponent<MoveAndRotate>();
+    flight->hoverHeight = 0.008f;
+    flight->hoverSpeed = 6.0f;
     a.bill->AddComponent<engine::MeshRenderer>()->materials.push_back(
         std::make_shared<engine::Material>(engine::Material{"Bill", {0.3f, 0.75f, 0.35f, 1.0f}, {}}));
 

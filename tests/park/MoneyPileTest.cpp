@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "content/Scenes.h"
@@ -17,6 +18,7 @@
 #include "park/money/DollarPickup.h"
 #include "park/money/MoneyLabel.h"
 #include "park/money/MoneyStockPile.h"
+#include "park/money/MoveAndRotate.h"
 #include "park/interface/OnboardingTutorial.h"
 #include "park/counters/RideManager.h"
 #include "park/core/ParkManager.h"
@@ -24,6 +26,7 @@
 #include "sdk/Analytics.h"
 #include "services/AdmobManager.h"
 #include "support/ParkLaunch.h"
+#include "support/PlayerDriver.h"
 
 namespace {
 
@@ -53,6 +56,40 @@ struct PileLaunch {
     int Dollars() { return engine::Prefs::GetInt("dollar", 0); }
     int Key(const std::string& key) { return engine::Prefs::GetInt(key, 0); }
 };
+
+// The world position of every bill of the counter's pile, frame by frame, while the character
+// walks in from 5 m away and stands in it for the collection; a bill gone reads as nullopt.
+// `withoutHover` zeroes the bill's hover height before the pile is built: the path of the rise
+// and the flight alone.
+using BillTrack = std::vector<std::vector<std::optional<engine::Vec3>>>;
+BillTrack TrackCollection(double fps, bool withoutHover) {
+    engine::World world{engine::WorldOptions{.fps = fps}};
+    park_test::SetPastTheTutorial();
+    engine::Prefs::SetInt(kCounterPileKey, 16);
+    ParkManager* park = park_test::LoadPark(world);
+    MoneyStockPile* pile = nullptr;
+    for (MoneyStockPile* p : world.FindAll<MoneyStockPile>())
+        if (p->saveKeyMoney == kCounterPileKey) pile = p;
+    if (pile == nullptr || park == nullptr) return {};
+    if (withoutHover) pile->Dollar->GetComponent<MoveAndRotate>()->hoverHeight = 0.0f;
+    world.Step();
+
+    std::vector<engine::Handle<engine::SceneObject>> bills = pile->TotalDollarsObjs;
+    const engine::Vec3 centre = pile->transform()->Position();
+    PlayerDriver walk(world);
+    walk.WalkTo(centre + engine::Vec3{0.0f, 0.0f, -5.0f});
+    BillTrack track;
+    for (double t = 0.0; t < 2.5; t += 1.0 / fps) {
+        const engine::Vec3 to = centre - walk.Position();
+        if (engine::Vec2{to.x, to.z}.Length() > 0.3f) walk.PushToward(centre);
+        else walk.Release();
+        world.Step();
+        auto& frame = track.emplace_back();
+        for (const auto& b : bills)
+            frame.push_back(b.Get() ? std::optional(b->transform().Position()) : std::nullopt);
+    }
+    return track;
+}
 
 int ObjectCount(const MoneyStockPile& pile) {
     return static_cast<int>(std::count_if(pile.TotalDollarsObjs.begin(), pile.TotalDollarsObjs.end(),
@@ -315,5 +352,28 @@ TEST(MoneyPile, CollectionOnboardingHookFollowsTheNumberOfBoughtRides) {
             EXPECT_EQ(onboarding->onboardingType, OnboardingTutorial::GoToUnlockFirstRide);
         }
         EXPECT_EQ(launch.Key(kCounterPileKey), 0);
+    }
+}
+
+TEST(MoneyPile, HoveringBillsBobWithinHalfAMetreOfTheirPathAtAnyFrameRate) {
+    for (const double fps : {30.0, 60.0, 120.0}) {
+        SCOPED_TRACE(fps);
+        const BillTrack bob = TrackCollection(fps, false);
+        const BillTrack path = TrackCollection(fps, true);
+        ASSERT_EQ(bob.size(), path.size());
+        ASSERT_FALSE(bob.empty());
+        ASSERT_EQ(bob.front().size(), 16u);
+        float worst = 0.0f;
+        int compared = 0;
+        for (size_t f = 0; f < bob.size(); ++f)
+            for (size_t b = 0; b < bob[f].size(); ++b) {
+                if (!bob[f][b] || !path[f][b]) continue;
+                worst = std::max(worst, engine::Distance(*bob[f][b], *path[f][b]));
+                ++compared;
+            }
+        EXPECT_GT(compared, 0);
+        EXPECT_LE(worst, 0.5f);
+        // Every bill reached the character: the collection ran in both.
+        for (const auto& bill : bob.back()) EXPECT_FALSE(bill.has_value());
     }
 }
