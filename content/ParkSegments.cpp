@@ -209,7 +209,10 @@ void BuildEntryGate(Context& ctx) {
 }
 
 namespace {
-UnlockLand* BuildSurface(Context& ctx, int segment, SceneObject* parent, SceneObject* camera) {
+// The surface has its own pan camera, apart from the segment's showcase camera: the pan toward an
+// affordable surface runs beside the showcase of the same segment, and each switches its camera
+// on and off on its own timeline.
+UnlockLand* BuildSurface(Context& ctx, int segment, SceneObject* parent) {
     const L::SegmentPlan& plan = L::kSegments[segment];
     SceneObject* surface = Place(ctx, std::string(plan.rideName) + "_UnlockSurface", parent, plan.surface);
     AddZone(surface, Tags::Shop);
@@ -219,7 +222,7 @@ UnlockLand* BuildSurface(Context& ctx, int segment, SceneObject* parent, SceneOb
     land->rideName = plan.rideName;
     land->isRide = plan.kind == L::SegmentKind::Ride;
     land->RideNo = segment;
-    land->camera = camera;
+    land->camera = PlacePanCamera(ctx, std::string(plan.rideName) + "_SurfaceCamera", plan.camera, surface);
     land->pointingArrow = PlacePointer(ctx, "PointingArrow", surface, plan.surface);
     land->progressBar = AddFillBar(ctx, surface, "ProgressBar", {0.0f, 0.05f, -1.0f});
     land->BorderBar = AddFillBar(ctx, surface, "BorderRing", {0.0f, 0.05f, 0.0f});
@@ -290,7 +293,7 @@ SceneObject* BuildRide(Context& ctx, int segment, SceneObject* parent, SceneObje
         if (L::kCounters[L::kQueues[q].counter].ride == segmentPlan.index) BuildQueue(ctx, q, model);
     ride->MoneyHub = ride->AvailableRidesTicketCounter.front()->MoneyStackPos;
 
-    UnlockLand* surface = BuildSurface(ctx, segment, root, camera);
+    UnlockLand* surface = BuildSurface(ctx, segment, root);
     ride->UnlockSurface = surface->gameObject();
     model->SetActive(false);
     ctx.park->Rides.emplace_back(root);
@@ -312,7 +315,7 @@ SceneObject* BuildBridge(Context& ctx, int segment, SceneObject* parent, SceneOb
     bridge->Collider = PlaceSolid(ctx, "Barrier", root, plan.barrier);
     bridge->Door = PlaceSolid(ctx, "Door", root, plan.door);
     bridge->Camera = camera;
-    bridge->UnlockSurface = BuildSurface(ctx, segment, root, camera)->gameObject();
+    bridge->UnlockSurface = BuildSurface(ctx, segment, root)->gameObject();
     ctx.park->Bridges.emplace_back(root);
     return root;
 }
@@ -332,7 +335,7 @@ SceneObject* BuildLand(Context& ctx, int segment, SceneObject* parent, SceneObje
     for (const L::Box& fence : plan.fences)
         land->BlockingCollider.emplace_back(PlaceSolid(ctx, "Fence" + std::to_string(n++), root, fence));
     land->Camera = camera;
-    land->UnlockSurface = BuildSurface(ctx, segment, root, camera)->gameObject();
+    land->UnlockSurface = BuildSurface(ctx, segment, root)->gameObject();
     return root;
 }
 }  // namespace

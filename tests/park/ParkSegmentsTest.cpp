@@ -12,6 +12,8 @@
 #include "engine/Rendering.h"
 #include "engine/UI.h"
 #include "engine/World.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
 #include "park/unlocks/Bridge.h"
 #include "park/character/DirectionArrow.h"
@@ -423,4 +425,54 @@ TEST(ManagerSpots, HiringFromTheSpotsOfferLetsTheNextOfferZoneOpenOnTheFirstVisi
     ASSERT_TRUE(driver.WalkInto(investor).reached);
     driver.Stand(0.2);
     EXPECT_TRUE(Shown(ui->InvestorAmountPanel));
+}
+
+TEST(CameraPans, AShowcaseBesideAPanToTheNextAffordableSurfaceLetsEachRunAndTheControlsReturnWithTheView) {
+    ParkLaunch launch([] {
+        engine::Prefs::SetInt("UnlockedSegments", kCarousel);
+        engine::Prefs::SetInt("dollar", 100000);
+        engine::Prefs::SetFloat("CarouselRemainingPrice", 5.0f);
+    });
+    launch.world.RunFor(8.0);  // the pan that the first money refresh leads to is over
+    ASSERT_TRUE(launch.park->HUD->IsEnabled());
+    engine::CameraBrain* brain = launch.world.FindFirst<engine::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    const engine::VirtualCamera* player = launch.park->PlayerCamera->GetComponent<engine::VirtualCamera>();
+    engine::SceneObject* showcase = launch.Segment(kNorthBridge)->GetComponent<Bridge>()->Camera.Get();
+    engine::SceneObject* pan = launch.Surface(kNorthBridge)->camera.Get();
+    ASSERT_NE(showcase, nullptr);
+    ASSERT_NE(pan, nullptr);
+
+    PlayerDriver walk(launch.world);
+    const engine::Vec3 surface = launch.Surface(kCarousel)->transform()->Position();
+    ASSERT_TRUE(walk.WalkTo(surface + engine::Vec3{0.0f, 0.0f, -5.0f}).reached);
+    walk.WalkTo(surface);
+    for (int f = 0; f < 600 && launch.park->CurrentSegment == kCarousel; ++f) walk.Frames(1);
+    ASSERT_EQ(launch.park->CurrentSegment, kNorthBridge);  // bought: the showcase and, 2 s on, the pan
+
+    // Frame by frame until both are over: which camera is live and whether the controls are up.
+    bool showcaseShown = false, panShown = false, viewLeft = false, viewBack = false;
+    for (int f = 0; f < 9 * 60; ++f) {
+        const bool showcaseWasShown = Shown(showcase);
+        walk.Frames(1);
+        const bool controls = launch.park->HUD->IsEnabled() && launch.park->JoystickCanvas->IsEnabled();
+        const engine::VirtualCamera* live = brain->ActiveVirtualCamera();
+        if (Shown(showcase)) showcaseShown = true;
+        if (Shown(pan)) panShown = true;
+        // The showcase ending beside the pan leaves the pan's camera on.
+        if (showcaseWasShown && !Shown(showcase)) {
+            EXPECT_TRUE(Shown(pan)) << "frame " << f;
+        }
+        if (live != player) viewLeft = true;
+        if (viewLeft && !viewBack && live == player) {
+            viewBack = true;
+            EXPECT_TRUE(controls) << "frame " << f;
+        }
+    }
+    EXPECT_TRUE(showcaseShown);
+    EXPECT_TRUE(panShown);
+    EXPECT_TRUE(viewBack);
+    EXPECT_FALSE(Shown(showcase));
+    EXPECT_FALSE(Shown(pan));
+    EXPECT_TRUE(launch.park->HUD->IsEnabled());
 }
