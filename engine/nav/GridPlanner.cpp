@@ -138,7 +138,7 @@ bool GridPlanner::Search(const NavGrid& grid, uint32_t start, uint32_t goal) {
 
     bool found = false;
     while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), PopsAfter);
+        std::pop_heap(heap.begin(), heap.end(), PopsAfter{});
         const uint32_t cur = heap.back().cell;
         heap.pop_back();
         Node& node = nodes[cur];
@@ -166,7 +166,7 @@ bool GridPlanner::Search(const NavGrid& grid, uint32_t start, uint32_t goal) {
             n.parent = cur;
             const float h = Octile(nx, nz, gx, gz);
             heap.push_back(Entry(ng + h, h, ni));
-            std::push_heap(heap.begin(), heap.end(), PopsAfter);
+            std::push_heap(heap.begin(), heap.end(), PopsAfter{});
         }
     }
     assert(found && "the goal is in the start's area, so it must be found");

@@ -57,10 +57,13 @@ private:
     void Smooth(const NavGrid& grid, Vec3 first, Vec3 last, NavPath& out);
 
     Node& Touch(uint32_t cell);
-    /// Heap order: lower f pops first, then lower h, then the lower cell index.
-    [[nodiscard]] static bool PopsAfter(const OpenEntry& a, const OpenEntry& b) {
-        return a.key > b.key || (a.key == b.key && a.cell > b.cell);
-    }
+    /// Heap order: lower f pops first, then lower h, then the lower cell index. A type rather
+    /// than a function, so the heap's comparisons are inlined.
+    struct PopsAfter {
+        bool operator()(const OpenEntry& a, const OpenEntry& b) const {
+            return a.key > b.key || (a.key == b.key && a.cell > b.cell);
+        }
+    };
     [[nodiscard]] static OpenEntry Entry(float f, float h, uint32_t cell);
 
     std::vector<Node> nodes;

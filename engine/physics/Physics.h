@@ -94,12 +94,30 @@ public:
     [[nodiscard]] size_t ColliderCount() const { return entries.size(); }
 
 private:
+    // The inputs of a plain collider's shape as they stood at its last refresh: the collider's
+    // own sizes and every transform from its object up to the root. Unchanged inputs give the
+    // same shape, so a collider that did not move is not computed again.
+    static constexpr int kPoseDepth = 6;
+    struct PoseLevel {
+        const Transform* transform = nullptr;
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    struct ShapeInputs {
+        Vec3 center;
+        Vec3 sizes;
+        int depth = -1;  // -1: not recorded
+        PoseLevel levels[kPoseDepth];
+    };
     struct Entry {
         Collider* collider = nullptr;
         uint64_t id = 0;
         uint32_t serial = 0;
         bool isMover = false;
+        uint8_t plainKind = 0;                // 1 box, 2 sphere, 3 capsule (exactly); 0 any other
         bool live = false;                    // active and enabled at the last refresh
+        ShapeInputs inputs;
         WorldShape shape;
         Bounds bounds;
         Behaviour* carrier = nullptr;         // the body or mover that moves it; null when static
@@ -120,7 +138,10 @@ private:
 
     void EnsureFresh();
     void Refresh();
-    void RefreshEntry(Entry& e);
+    /// False when `e`'s shape must be computed again; true (and nothing changed) otherwise.
+    [[nodiscard]] static bool IsShapeCurrent(const Entry& e);
+    static void RecordShapeInputs(Entry& e);
+    void RefreshEntry(Entry& e, bool carriersChanged);
     void FileEntry(size_t index);
     void StepBodies(float dt);
     void StepBody(RigidBody& body, float dt, std::vector<int>& own);
@@ -141,6 +162,7 @@ private:
     };
     [[nodiscard]] const Carrier* FindCarrier(const SceneObject* object) const;
     std::vector<Carrier> carriers;  // sorted by object address, for lookups only
+    std::vector<Carrier> lastCarriers;
     Grid grid;
     bool isGridDirty = true;
     int64_t refreshedFrame = -1;

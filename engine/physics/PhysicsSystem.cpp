@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/Log.h"
 #include "engine/physics/CharacterMover.h"
@@ -28,6 +31,26 @@ float SmallestExtent(const WorldShape& s) {
 }
 
 void Shift(WorldShape& s, Vec3 by) { s.center += by; }
+
+// Bit-for-bit equality: a changed sign of zero or a NaN counts as a change.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The sizes a plain collider's shape is made from; `kind` as in Entry::plainKind.
+Vec3 ShapeSizes(const Collider& c, uint8_t kind) {
+    switch (kind) {
+        case 1: return static_cast<const BoxCollider&>(c).size;
+        case 2: return {static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f};
+        case 3: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            return {capsule.radius, capsule.height, 0.0f};
+        }
+        default: return {};
+    }
+}
 }  // namespace
 
 bool PhysicsSystem::Contact::operator<(const Contact& o) const {
@@ -51,6 +74,8 @@ void PhysicsSystem::AddCollider(Collider* collider) {
     e.id = collider->Id();
     e.serial = nextSerial++;
     e.isMover = dynamic_cast<CharacterMover*>(collider) != nullptr;
+    const std::type_info& type = typeid(*collider);
+    e.plainKind = type == typeid(BoxCollider) ? 1 : type == typeid(SphereCollider) ? 2 : type == typeid(CapsuleCollider) ? 3 : 0;
     collider->registration.index = static_cast<int>(entries.size());
     collider->registration.serial = e.serial;
     int layer = collider->gameObject()->layer;
@@ -118,13 +143,23 @@ void PhysicsSystem::Refresh() {
     std::stable_sort(carriers.begin(), carriers.end(), [](const Carrier& x, const Carrier& y) {
         return std::less<const SceneObject*>()(x.object, y.object);
     });
+    const bool carriersChanged =
+        carriers.size() != lastCarriers.size() ||
+        !std::equal(carriers.begin(), carriers.end(), lastCarriers.begin(), [](const Carrier& x, const Carrier& y) {
+            return x.object == y.object && x.carrier == y.carrier && x.body == y.body;
+        });
+    if (carriersChanged) lastCarriers = carriers;
 
-    if (isGridDirty) grid.Reset(entries.size());
+    const bool regrid = isGridDirty;
+    if (regrid) grid.Reset(entries.size());
     bodyColliders.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         Entry& e = entries[i];
-        RefreshEntry(e);
-        FileEntry(i);
+        const bool wasLive = e.live;
+        const Bounds wasBounds = e.bounds;
+        RefreshEntry(e, carriersChanged);
+        // A collider that stayed put keeps its cells.
+        if (regrid || e.live != wasLive || !e.live || !SameBits(e.bounds, wasBounds)) FileEntry(i);
         if (e.live && e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
     }
     std::sort(bodyColliders.begin(), bodyColliders.end());
@@ -133,14 +168,50 @@ void PhysicsSystem::Refresh() {
     refreshedFrame = world ? world->clock.frameCount : 0;
 }
 
-void PhysicsSystem::RefreshEntry(Entry& e) {
+bool PhysicsSystem::IsShapeCurrent(const Entry& e) {
+    const ShapeInputs& in = e.inputs;
+    if (in.depth < 0 || !SameBits(e.collider->center, in.center) || !SameBits(ShapeSizes(*e.collider, e.plainKind), in.sizes))
+        return false;
+    int k = 0;
+    for (const Transform* t = &e.collider->gameObject()->transform(); t != nullptr; t = t->Parent(), ++k) {
+        if (k >= in.depth) return false;
+        const PoseLevel& l = in.levels[k];
+        if (l.transform != t || !SameBits(t->localPosition, l.position) || !SameBits(t->localRotation, l.rotation) ||
+            !SameBits(t->localScale, l.scale))
+            return false;
+    }
+    return k == in.depth;
+}
+
+void PhysicsSystem::RecordShapeInputs(Entry& e) {
+    ShapeInputs& in = e.inputs;
+    in.depth = -1;
+    if (e.plainKind == 0) return;
+    in.center = e.collider->center;
+    in.sizes = ShapeSizes(*e.collider, e.plainKind);
+    int k = 0;
+    for (const Transform* t = &e.collider->gameObject()->transform(); t != nullptr; t = t->Parent(), ++k) {
+        if (k >= kPoseDepth) return;  // too deep to keep: computed every step
+        in.levels[k] = {t, t->localPosition, t->localRotation, t->localScale};
+    }
+    in.depth = k;
+}
+
+void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged) {
+    const bool wasStatic = e.live && e.carrier == nullptr;
     e.live = e.collider->IsActiveAndEnabled();
+    // A static collider whose shape inputs and carriers are as they were is as it was.
+    if (e.live && wasStatic && !carriersChanged && IsShapeCurrent(e)) return;
     e.carrier = nullptr;
     e.body = nullptr;
     e.carrierObject = nullptr;
-    if (!e.live) return;
+    if (!e.live) {
+        e.inputs.depth = -1;
+        return;
+    }
     e.shape = e.collider->Shape();
     e.bounds = e.shape.ComputeBounds();
+    RecordShapeInputs(e);
     if (carriers.empty()) return;
     for (const Transform* t = &e.collider->gameObject()->transform(); t != nullptr; t = t->Parent()) {
         const Carrier* found = FindCarrier(t->gameObject());

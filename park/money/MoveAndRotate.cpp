@@ -13,6 +13,8 @@ void MoveAndRotate::Start() {
 }
 
 void MoveAndRotate::Update() {
+    // A bill at rest on a pile neither rises, hovers nor flies: nothing to do.
+    if (!isMoveUp && !isHover && !isMoving) return;
     engine::Transform* self = transform();
     const float dt = engine::Time::deltaTime();
     if (isMoveUp) self->localPosition = engine::MoveTowards(self->localPosition, randomPosition, 5.0f * dt);
