@@ -48,6 +48,7 @@ void AdmobManager::Start() {
     if (engine::SceneManager::ActiveSceneIndex() == 0) INVOKE(LoadSceneRaiseEvent12, 1.0);
     if (!NetworkReachable()) {
         engine::Log::Info("ads", "offline at launch: consent and adverts wait for the first show request");
+        adsStartFailed = true;
         return;
     }
     iConnected = true;
@@ -83,6 +84,7 @@ void AdmobManager::OnConsentInfoUpdated(std::optional<sdk::ConsentError> error) 
     if (initializeOnce) return;
     if (error) {
         engine::Log::Error("ads", "consent information update failed: " + error->message);
+        adsStartFailed = true;
         return;
     }
     engine::Handle<AdmobManager> self(this);
@@ -99,6 +101,7 @@ void AdmobManager::OnConsentInfoUpdated(std::optional<sdk::ConsentError> error) 
 void AdmobManager::OnConsentFormDismissed(std::optional<sdk::ConsentError> formError) {
     if (formError) {
         engine::Log::Error("ads", "consent form failed: " + formError->message);
+        adsStartFailed = true;
         return;
     }
     if (sdk::ConsentInfo::CanRequestAds()) RunSdkStart();
@@ -125,11 +128,13 @@ engine::Sequence AdmobManager::intializeAdmobsdk() {
         }
     } else if (!reachable) {
         iConnected = false;
+        adsStartFailed = !initializeOnce;
     }
 }
 
 void AdmobManager::OnAdsStarted() {
     sdkStartPending = false;
+    adsStartFailed = false;
     if (initializeOnce) return;
     engine::Log::Info("ads", "advertising service started; loading adverts");
     StartSequence(InitializeAds(), "InitializeAds");

@@ -154,6 +154,12 @@ public:
     void CheckIfCanShowVideo();
     /// Grants the reward selected by Option.
     void Reward();
+    /// The grant of reward code `code` (0 to 12), its targets tested first; false (logged) when
+    /// nothing was granted. Needs no manager: free claims use it too.
+    static bool GrantReward(int code);
+    /// Whether a rewarded video can still be shown in this run: the device is above the memory
+    /// limit for rewarded loads and the service started, or has not failed to start.
+    [[nodiscard]] bool RewardedVideosPossible() const;
     void UserRewardEarnedCallback(const sdk::AdReward& reward);
     void HandleRewardBasedVideoClosed();
     void RewardBasedVideoOnOnAdFailedToShow(const sdk::AdError& error);
@@ -195,4 +201,5 @@ private:
     [[nodiscard]] bool IsInterstitialReady(const InterstitialReference& slot) const;
 
     bool sdkStartPending = false;  // the service start was asked for and has not answered yet
+    bool adsStartFailed = false;   // the last start attempt ended offline or with a consent error
 };

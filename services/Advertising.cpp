@@ -52,4 +52,25 @@ bool HideRectBannerAd() {
     return true;
 }
 
+bool SetRewardCode(int code) {
+    AdmobManager* ads = Manager();
+    if (ads == nullptr) return false;
+    ads->Option = code;
+    return true;
+}
+
+bool ShowRewardedVideoAd(const std::string& eventname) {
+    AdmobManager* ads = Manager();
+    if (ads == nullptr) return false;
+    ads->ShowRewardedVideoAd(eventname);
+    return true;
+}
+
+bool CanShowRewardedVideos() {
+    const AdmobManager* ads = Manager();
+    return ads != nullptr && ads->RewardedVideosPossible();
+}
+
+bool GrantReward(int code) { return AdmobManager::GrantReward(code); }
+
 }  // namespace Advertising

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Audio.h"
@@ -336,4 +337,10 @@ private:
     engine::SceneObject* SpawnVisitor(engine::Vec3 position);
     void AssignTypes(const std::vector<engine::Handle<NpcController>>& visitors);
     void RefreshInsideLabel();
+    // Starts the reward pile's window, ending an earlier window of the same pile.
+    void ShowRewardPile(engine::Handle<engine::SceneObject> go, engine::Handle<engine::SceneObject> rwdHub);
+
+    bool magnetOn = false;  // the money-pile zones are widened
+    // Each widened zone with its size before the widening, restored exactly when the magnet ends.
+    std::vector<std::pair<engine::Handle<engine::BoxCollider>, engine::Vec3>> magnetSizes;
 };

@@ -59,6 +59,8 @@ public:
     void InitialCall();
     /// Collection: the bills hover, then fly to the character object `Player` after 0.5 s.
     engine::Sequence MoveObjects(engine::Handle<engine::SceneObject> Player);
+    /// True from the first frame of a collection until its clean-up 2.3 s later.
+    [[nodiscard]] bool IsCollecting() const { return !once || isThrowing; }
 
 private:
     engine::Sequence ThrowAllMoneyToPlayer(engine::Handle<engine::SceneObject> Player);

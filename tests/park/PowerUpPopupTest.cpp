@@ -144,6 +144,7 @@ TEST(Countdown, OnlyTheFirstSetFlagInPriorityOrderActs) {
         ASSERT_NE(cash, nullptr);
         cash->haveCar = cash->havePlane = cash->haveBike = cash->haveHovercraft = true;
         p.ui->PowerUpTimer->SetActive(true);
+        p.park->EnableMangeticMechanics();  // a running magnet, so its end has a widening to take back
         const std::vector<engine::Vec3> before = p.HubSizes();
         ASSERT_FALSE(before.empty());
 
