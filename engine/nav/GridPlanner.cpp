@@ -12,13 +12,8 @@ namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kDiagonal = 1.41421356f;
 
-struct Move {
-    int dx, dz;
-    float cost;
-};
-// Sides first: of two equally short ways into a cell, the one found first is kept.
-constexpr Move kMoves[8] = {{1, 0, 1.0f},        {-1, 0, 1.0f},        {0, 1, 1.0f},         {0, -1, 1.0f},
-                            {1, 1, kDiagonal},   {-1, 1, kDiagonal},   {1, -1, kDiagonal},   {-1, -1, kDiagonal}};
+// The grid's steps, sides first: of two equally short ways into a cell, the one found first is kept.
+constexpr float kStepCost[8] = {1.0f, 1.0f, 1.0f, 1.0f, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
 
 /// Octile distance in cell units: exact on an empty 8-connected grid, so never an overestimate.
 float Octile(int ax, int az, int bx, int bz) {
@@ -151,16 +146,14 @@ bool GridPlanner::Search(const NavGrid& grid, uint32_t start, uint32_t goal) {
         }
         const int x = grid.XOf(cur), z = grid.ZOf(cur);
         const float g = node.g;
-        for (const Move& m : kMoves) {
-            const int nx = x + m.dx, nz = z + m.dz;
-            if (!grid.IsWalkable(nx, nz)) continue;
-            // No corner cutting: a diagonal needs both cells beside it.
-            if (m.dx != 0 && m.dz != 0 && (!grid.IsWalkable(x + m.dx, z) || !grid.IsWalkable(x, z + m.dz)))
-                continue;
+        // The grid keeps each cell's walkable steps (no corner cutting), in step order.
+        for (uint32_t steps = grid.MovesFrom(cur); steps != 0; steps &= steps - 1) {
+            const int k = std::countr_zero(steps);
+            const int nx = x + NavGrid::kStepX[k], nz = z + NavGrid::kStepZ[k];
             const uint32_t ni = grid.Index(nx, nz);
             Node& n = Touch(ni);
             if (n.closed) continue;
-            const float ng = g + m.cost;
+            const float ng = g + kStepCost[k];
             if (ng >= n.g) continue;
             n.g = ng;
             n.parent = cur;

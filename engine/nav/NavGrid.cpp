@@ -56,9 +56,28 @@ void NavGrid::Reset(const NavGridOptions& options) {
     }
     size_t count = static_cast<size_t>(opts.width) * static_cast<size_t>(opts.depth);
     walkable.assign(count, 1);
+    moves.assign(count, 0);
+    RefreshMoves(0, 0, opts.width - 1, opts.depth - 1);
     area.assign(count, 0);
     fillStack.clear();
     fillStack.reserve(count);
+}
+
+void NavGrid::RefreshMoves(int x0, int z0, int x1, int z1) {
+    x0 = std::max(x0, 0), z0 = std::max(z0, 0);
+    x1 = std::min(x1, opts.width - 1), z1 = std::min(z1, opts.depth - 1);
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            uint8_t m = 0;
+            for (int k = 0; k < 8; ++k) {
+                const int dx = kStepX[k], dz = kStepZ[k];
+                if (!IsWalkable(x + dx, z + dz)) continue;
+                if (dx != 0 && dz != 0 && (!IsWalkable(x + dx, z) || !IsWalkable(x, z + dz))) continue;
+                m = static_cast<uint8_t>(m | (1u << k));
+            }
+            moves[Index(x, z)] = m;
+        }
+    }
 }
 
 Bounds NavGrid::Extent() const {
@@ -76,6 +95,7 @@ void NavGrid::SetWalkable(int x, int z, bool value) {
     assert(IsInside(x, z) && "cell outside the grid");
     if (!IsInside(x, z)) return;
     walkable[Index(x, z)] = value ? 1 : 0;
+    RefreshMoves(x - 1, z - 1, x + 1, z + 1);
 }
 
 size_t NavGrid::BlockedCount() const {
@@ -139,6 +159,8 @@ void NavGrid::Rasterize(const Bounds& region, std::span<const Bounds> obstacles)
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) walkable[Index(x, z)] = 0;
     }
+    // A cell's moves depend on its neighbours, so the ring around the region changes too.
+    RefreshMoves(r.x0 - 1, r.z0 - 1, r.x1 + 1, r.z1 + 1);
 }
 
 bool NavGrid::IsLineWalkable(Vec3 a, Vec3 b) const {

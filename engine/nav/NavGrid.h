@@ -37,6 +37,9 @@ class NavGrid {
 public:
     static constexpr int kMaxCellsPerSide = 4096;
     static constexpr int32_t kNoArea = -1;
+    /// The eight steps to a neighbouring cell, sides first; bit k of MovesFrom is step k.
+    static constexpr int kStepX[8] = {1, -1, 0, 0, 1, -1, 1, -1};
+    static constexpr int kStepZ[8] = {0, 0, 1, -1, 1, 1, -1, -1};
 
     /// Sizes the grid from `options` (bad values are logged and replaced); every cell walkable.
     void Reset(const NavGridOptions& options);
@@ -79,6 +82,9 @@ public:
     [[nodiscard]] int ZOf(uint32_t index) const { return static_cast<int>(index / static_cast<uint32_t>(opts.width)); }
     /// Walkability by flat index; the index must be below CellCount().
     [[nodiscard]] bool IsWalkableIndex(uint32_t index) const { return walkable[index] != 0; }
+    /// The steps (bits as kStepX / kStepZ) that lead from a cell to a walkable neighbour without
+    /// cutting a corner (a diagonal needs both cells beside it); kept current with every change.
+    [[nodiscard]] uint8_t MovesFrom(uint32_t index) const { return moves[index]; }
 
     /// Re-scans the cells whose area overlaps `region` (world box; the whole grid for a full
     /// scan): they become walkable, then every obstacle box that crosses the height band
@@ -104,8 +110,12 @@ private:
     /// size, or also by touching it when `touching`.
     [[nodiscard]] CellRange Overlapping(float minX, float maxX, float minZ, float maxZ, bool touching) const;
 
+    /// Recomputes MovesFrom for the cells of x0..x1, z0..z1 (clamped to the grid).
+    void RefreshMoves(int x0, int z0, int x1, int z1);
+
     NavGridOptions opts;
     std::vector<uint8_t> walkable;
+    std::vector<uint8_t> moves;
     std::vector<int32_t> area;
     std::vector<uint32_t> fillStack;
 };
