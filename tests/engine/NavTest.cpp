@@ -433,6 +433,20 @@ TEST(PathFollower, RepathsPeriodicallyAroundAnObstacleThatAppears) {
     EXPECT_TRUE(StaysOnWalkableCells(*NavSystem::Current().Grid(), s.follower->Path(), &where)) << where;
 }
 
+TEST(PathFollower, KeepsItsPathOnAnUnchangedGridAndPlansAgainFromWhereAnotherMoveLeftIt) {
+    FollowerScene s({2, 0, 10});
+    s.follower->maxSpeed = 1.0f;
+    s.follower->destination = {18, 0, 10};
+    Steps(s.world, 90);
+    ASSERT_FALSE(s.follower->Path().empty());
+    EXPECT_EQ(s.follower->Path().front(), (Vec3{2, 0, 10})) << "planned once, from the start";
+    s.walker->transform().SetPosition({10, 0, 14});
+    s.world.Step();
+    ASSERT_FALSE(s.follower->Path().empty());
+    EXPECT_EQ(s.follower->Path().front(), (Vec3{10, 0, 14}));
+    EXPECT_EQ(s.follower->Path().back(), (Vec3{18, 0, 10}));
+}
+
 TEST(PathFollower, TeleportPlacesOnTheGroundAndSearchesAtOnce) {
     FollowerScene s;
     s.follower->destination = {8, 0, 2};

@@ -115,7 +115,7 @@ CharacterMover* AddMover(World& world, const char* name, Vec3 feet, float radius
 
 enum class Carrier { Mover, KinematicBody, ChildOfBody, TriggerOnBody, Nothing };
 enum class Op { Wait, Walk, Teleport, Hide, Show, HideAndShow, DisableCollider, EnableCollider, DisableZone,
-                EnableZone, GrowZone, Destroy };
+                EnableZone, GrowZone, MoveZone, Destroy };
 
 struct TriggerStep {
     Op op;
@@ -183,6 +183,7 @@ struct TriggerScene {
             case Op::DisableZone: zone->SetEnabled(false); break;
             case Op::EnableZone: zone->SetEnabled(true); break;
             case Op::GrowZone: zone->size = {s.x, 2, s.x}; break;
+            case Op::MoveZone: zone->transform()->localPosition = {s.x, 0, 0}; break;
             case Op::Destroy: world.Destroy(visitor); break;
         }
     }
@@ -214,6 +215,8 @@ const std::vector<TriggerCase> kTriggerCases = {
      {{Op::Teleport, 0, kEnter}, {Op::Destroy, 0, ""}, {Op::Wait, 0, ""}}},
     {"GrownZoneCountsFromTheNextStep", Carrier::KinematicBody,
      {{Op::Teleport, 3, ""}, {Op::GrowZone, 8, kEnter}, {Op::GrowZone, 2, kExit}}},
+    {"MovedZoneCountsFromTheNextStep", Carrier::KinematicBody,
+     {{Op::Teleport, 3, ""}, {Op::Wait, 0, ""}, {Op::MoveZone, 3, kEnter}, {Op::MoveZone, 0, kExit}}},
     {"NeitherSideCarriedSendsNothing", Carrier::Nothing,
      {{Op::Teleport, 0, ""}, {Op::Wait, 0, ""}, {Op::Teleport, 9, ""}}},
     {"ChildColliderOfABodyReachesTheChildAndTheBody", Carrier::ChildOfBody,
@@ -235,6 +238,37 @@ TEST_P(TriggerContacts, StepsGiveTheExpectedCalls) {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, TriggerContacts, testing::ValuesIn(kTriggerCases),
                          CaseName());
+
+// A zone that never moves itself still follows its parents: moved, turned or scaled, it is
+// where they put it from the next step.
+TEST(StaticZones, FollowTheirParentsFromTheNextStep) {
+    World world;
+    CallLog log;
+    SceneObject* root = world.CreateObject("Root");
+    SceneObject* holder = world.CreateObject("Holder", root);
+    BoxCollider* zone = AddBox(world, "Z", {}, {2, 2, 2});
+    zone->isTrigger = true;
+    zone->gameObject()->transform().SetParent(&holder->transform(), false);
+    zone->gameObject()->transform().localPosition = {0, 0, 3};
+    zone->gameObject()->AddComponent<Recorder>(&log);
+    SceneObject* visitor = world.CreateObject("V");
+    visitor->transform().localPosition = {5, 0, 0};
+    visitor->AddComponent<Recorder>(&log);
+    visitor->AddComponent<RigidBody>()->isKinematic = true;
+    visitor->AddComponent<SphereCollider>()->radius = 0.4f;
+
+    EXPECT_EQ(TakeStep(world, log), "");
+    EXPECT_EQ(TakeStep(world, log), "");
+    root->transform().localPosition = {5, 0, -3};
+    EXPECT_EQ(TakeStep(world, log), kEnter) << "the root moved the zone onto the visitor";
+    EXPECT_EQ(TakeStep(world, log), kStay);
+    holder->transform().localRotation = Quat::Euler(0, 90, 0);
+    EXPECT_EQ(TakeStep(world, log), kExit) << "the holder turned the zone away";
+    holder->transform().localRotation = Quat::Identity();
+    EXPECT_EQ(TakeStep(world, log), kEnter);
+    holder->transform().localScale = {4, 1, 4};
+    EXPECT_EQ(TakeStep(world, log), kExit) << "the holder's scale carried the zone away";
+}
 
 TEST(ContactOrder, TriggerCallsComeInColliderIdOrder) {
     World world;
