@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include <memory>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/AutoPlayer.h"
+#include "app/PlayChecks.h"
 #include "content/Scenes.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -26,7 +30,7 @@ const char* kHelp =
     "parkgame: runs the park game headless with a fixed frame step and a seeded random source,\n"
     "so a run with the same options prints the same lines every time.\n"
     "\n"
-    "Options (each takes one value):\n"
+    "Options (each takes one value, but --autoplay and --help):\n"
     "  --seconds N   simulated seconds to run: a finite number from 0 to 1000000000000\n"
     "                (default 120)\n"
     "  --seed S      seed of the engine-wide random source: a whole number from 0 to\n"
@@ -43,6 +47,13 @@ const char* kHelp =
     "                answers the remote configuration from FILE, a JSON object of named values\n"
     "                such as {\"timedelay\": 45}; a missing, unreadable or malformed file is\n"
     "                reported and the default answer is used (default: the default answer)\n"
+    "  --autoplay    a scripted player plays: it follows the guidance arrow and the onboarding,\n"
+    "                serves, collects, buys, hires, sails and takes some offers (seeded), using\n"
+    "                only the touch stick, the drive control and the buttons on screen; the status\n"
+    "                line adds the segments bought and the boat levels finished, the summary the\n"
+    "                economy (when each segment was bought and each level finished, the money\n"
+    "                earned by source), and every frame is checked: a visitor out of place or money\n"
+    "                that appears or vanishes is an error line\n"
     "  --help        this text\n"
     "\n"
     "Without saved progress a new game starts (in the first boat level); nothing else is touched.\n"
@@ -91,7 +102,7 @@ std::string Mode() {
     return "park";
 }
 
-std::string StatusLine(engine::World& world) {
+std::string StatusLine(engine::World& world, const AutoPlayer* player) {
     char buf[240];
     int n = std::snprintf(buf, sizeof buf, "status: t=%.1fs mode=%s scene=%d (%s) money=%d",
                           engine::Clock::ToSeconds(world.clock.realTicks), Mode().c_str(), world.ActiveSceneIndex(),
@@ -99,7 +110,11 @@ std::string StatusLine(engine::World& world) {
     if (const ParkManager* park = ParkManager::instance.Get(); park != nullptr && n > 0 && n < static_cast<int>(sizeof buf))
         std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), " visitors=%zu outside=%zu inside=%zu",
                       park->TotalNPCListInPark.size(), park->OutsideParkBuffer.size(), park->InsideParkBuffer.size());
-    return buf;
+    std::string line = buf;
+    if (player != nullptr)
+        line += " segment=" + std::to_string(GameConstants::GetUnlockedSegments()) +
+                " boat-level=" + std::to_string(GameConstants::GetLevelNoUnlock() + 1) + " doing=" + player->Doing();
+    return line;
 }
 
 std::string LoadedText(const engine::KeyValueStore& store) {
@@ -161,12 +176,16 @@ bool ParseRunnerOptions(int argc, char** argv, RunnerOptions& options, std::ostr
             exitCode = 0;
             return false;
         }
+        if (arg == "--autoplay") {
+            options.autoplay = true;
+            continue;
+        }
         const Option* option = nullptr;
         for (const Option& o : kOptions)
             if (o.name == arg) option = &o;
         if (option == nullptr) {
             err << "parkgame: " << (arg.starts_with("-") ? "unknown option '" : "unexpected argument '") << arg
-                << "'; the options are --seconds, --seed, --fps, --save, --events, --remote-config and --help\n";
+                << "'; the options are --seconds, --seed, --fps, --save, --events, --remote-config, --autoplay and --help\n";
             return false;
         }
         if (i + 1 >= argc) {
@@ -234,10 +253,31 @@ int RunGame(const RunnerOptions& options, std::ostream& out, std::ostream& err) 
         int64_t nextStatus = statusEvery;
         std::string mode = Mode();
         std::string firstBoatMode;
+        std::unique_ptr<AutoPlayer> player;
+        if (options.autoplay) player = std::make_unique<AutoPlayer>(world);
+        MoneyLedger ledger;
+        int64_t brokenFrames = 0;
+        int shownProblems = 0;
+        std::string lastProblems;
         {
             StopSignals signals;
             while (world.clock.realTicks < end && gStopSignal == 0) {
+                if (player) player->Act();
                 world.Step();
+                if (player) {
+                    player->Observe();
+                    std::string problems;
+                    if (const ParkManager* park = ParkManager::instance.Get()) {
+                        problems = VisitorPlaceProblems(world, *park);
+                        problems += ledger.Check(world);
+                    }
+                    // A problem is shown when it starts or changes (the first 20); the summary counts
+                    // every frame that had one.
+                    if (!problems.empty()) ++brokenFrames;
+                    if (problems != lastProblems && !problems.empty() && ++shownProblems <= 20)
+                        engine::Log::Error("autoplay", "frame " + std::to_string(world.clock.frameCount) + ": " + problems);
+                    lastProblems = std::move(problems);
+                }
                 if (std::string now = Mode(); now != mode) {
                     mode = now;
                     if (firstBoatMode.empty() && mode.starts_with("boat")) {
@@ -246,7 +286,7 @@ int RunGame(const RunnerOptions& options, std::ostream& out, std::ostream& err) 
                     }
                 }
                 if (world.clock.realTicks >= nextStatus) {
-                    out << StatusLine(world) << "\n";
+                    out << StatusLine(world, player.get()) << "\n";
                     nextStatus += statusEvery;
                 }
             }
@@ -258,6 +298,10 @@ int RunGame(const RunnerOptions& options, std::ostream& out, std::ostream& err) 
             << world.clock.frameCount << " frames; mode " << mode << "; scene " << world.ActiveSceneIndex() << " ("
             << world.ActiveSceneName() << "); money " << GameConstants::GetMoney() << "; save: " << SaveText(store)
             << "\n";
+        if (player) {
+            for (const std::string& line : player->SummaryLines()) out << line << "\n";
+            out << "checks: " << brokenFrames << " frames broke an invariant\n";
+        }
         if (!firstBoatMode.empty() && mode == firstBoatMode)
             out << "parkgame: the run waited in " << mode << " throughout; the park opens once a boat level is finished\n";
         if (store.FailedSaveCount() > 0 || store.IsDirty()) exitCode = 1;

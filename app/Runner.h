@@ -14,6 +14,7 @@ struct RunnerOptions {
     double fps = 60.0;
     std::string eventsPath;        // empty: analytics events are not written out
     std::string remoteConfigPath;  // empty: remote-configuration fetches get the default answer
+    bool autoplay = false;         // the scripted player plays, and the run checks itself every frame
 };
 
 /// The largest --seconds: its tick count (and one more frame) still fits the tick clock.
