@@ -69,6 +69,14 @@ TEST(RunnerServices, EventsFileGetsOneValidJsonLinePerEventInTimeOrder) {
     }
 }
 
+TEST(RunnerServices, AnEventsFileThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
+    TempDir dir;
+    Outcome o = RunParkgame({"--seconds", "5", "--save", dir.Path() + "/p.kv", "--events", dir.Path()});
+    EXPECT_EQ(o.status, 0) << o.out;
+    EXPECT_NE(o.out.find("cannot open the event log '" + dir.Path() + "'"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("summary: ran"), std::string::npos);
+}
+
 TEST(RunnerServices, RemoteConfigFileAnswersTheFetchAndAnUnusableOneIsReportedAndIgnored) {
     struct Case {
         const char* name;
