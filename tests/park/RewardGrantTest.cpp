@@ -11,7 +11,12 @@
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
 #include "engine/UI.h"
+#include "boat/BoatLevel.h"
+#include "boat/BoatSceneManager.h"
+#include "engine/Log.h"
 #include "park/character/ThirdPersonController.h"
+#include "park/money/DollarPickup.h"
+#include "services/Advertising.h"
 #include "park/counters/RideManager.h"
 #include "park/interface/TimerManager.h"
 #include "park/interface/UIManager.h"
@@ -292,5 +297,61 @@ TEST(RewardGrants, WhereNoVideoCanBeShownAShipClaimIsGrantedAtOnceAndOtherwiseIt
         EXPECT_EQ(engine::Prefs::GetInt("ShipClaim1", 0), 1);
         EXPECT_EQ(engine::Prefs::GetInt("SelectedShip", 0), 1);
         EXPECT_EQ(sdk::ServiceLog::Count("rewarded show"), smallDevice ? 0u : 1u);
+    }
+}
+
+TEST(RewardGrants, TheVehicleOfferAtItsZoneAsksWithItsCodeAndTheRewardPutsTheCharacterInTheCar) {
+    Offers r;
+    DollarPickup* cash = r.park->m_dollarpickup.Get();
+    ASSERT_NE(cash, nullptr);
+    PlayerDriver walk(r.world);
+    ASSERT_TRUE(walk.WalkInto(r.park->CarPoint.Get()).reached);
+    walk.Stand(0.5);
+    ASSERT_TRUE(Shown(r.ui->RideBoardCanvas)) << "the car offer is open";
+    ASSERT_TRUE(r.Tap(nullptr, "RideBtn"));
+    EXPECT_EQ(r.ads->Option, 9);
+    r.Watch();
+    EXPECT_TRUE(cash->haveCar);
+    EXPECT_EQ(Sent("ride_powerup_rewarded_ad_shown"), 1);
+    EXPECT_EQ(Sent("car_rewarded_shown"), 1);
+    EXPECT_FALSE(Shown(r.ui->RideBoardCanvas));
+}
+
+TEST(RewardGrants, WithoutAnAdvertisingManagerPaidOffersOnlyClickFreeOnesStillGrantAndShipClaimsAreFree) {
+    engine::World world;
+    park_test::SetPastTheTutorial();
+    engine::Prefs::SetString("OnboardingStep", "OnboardingEnd");
+    engine::Prefs::SetInt("FirstTimeInvestor", 0);
+    engine::Prefs::SetInt("ShipUnlocked", 1);
+    ParkManager* park = park_test::LoadPark(world);
+    world.RunFor(1.0);
+    ASSERT_FALSE(Advertising::Exists());
+    park->ShowGetInvestmentRwdAd();
+    park->ShowMagnetPowerUpRwdAd();
+    park->ShowSpeedUpRwdAd();
+    park->NextBtn();
+    world.RunFor(8.0);
+    EXPECT_FALSE(Shown(park->BriefcaseRwd));
+    EXPECT_EQ(engine::Prefs::GetInt("Briefcase", 0), 210);
+    park->ShowGetInvestorAmountRwdAd();
+    EXPECT_TRUE(Shown(park->InvestorRwd));
+    park->ShowShipClaimRwdAd();
+    EXPECT_EQ(engine::Prefs::GetInt("ShipClaim1", 0), 1);
+}
+
+TEST(RewardGrants, TheLevelEndButtonSendsItsEventAndAsksForAnInterstitialOnlyPastTheTutorial) {
+    for (int tutorial : {0, 1}) {
+        engine::LogCapture log;
+        Offers r([&] {
+            engine::Prefs::SetInt("LevelNo", 2);
+        });
+        engine::Prefs::SetInt("Tutorial", tutorial);
+        BoatSceneManager* boat = BoatSceneManager::instance.Get();
+        ASSERT_NE(boat, nullptr);
+        ASSERT_FALSE(boat->Levels.empty());
+        boat->CurrentLevel = boat->Levels.front();
+        r.park->NextBtn();
+        EXPECT_EQ(Sent(boat->Levels.front()->gameObject()->name + "_boat_complete_nextbtn"), 1) << tutorial;
+        EXPECT_EQ(log.Contains("interstitial requested: boat_level3"), tutorial == 1) << tutorial;
     }
 }
