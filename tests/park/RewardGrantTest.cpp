@@ -15,7 +15,9 @@
 #include "boat/BoatSceneManager.h"
 #include "engine/Log.h"
 #include "park/character/ThirdPersonController.h"
+#include "park/core/GameConstants.h"
 #include "park/money/DollarPickup.h"
+#include "park/unlocks/UnlockManager.h"
 #include "services/Advertising.h"
 #include "park/counters/RideManager.h"
 #include "park/interface/TimerManager.h"
@@ -354,4 +356,43 @@ TEST(RewardGrants, TheLevelEndButtonSendsItsEventAndAsksForAnInterstitialOnlyPas
         EXPECT_EQ(Sent(boat->Levels.front()->gameObject()->name + "_boat_complete_nextbtn"), 1) << tutorial;
         EXPECT_EQ(log.Contains("interstitial requested: boat_level3"), tutorial == 1) << tutorial;
     }
+}
+
+TEST(RewardGrants, AFreeManagerSpotHiresAtOnceWithoutAVideo) {
+    Offers r;
+    UnlockManager* spot = nullptr;
+    for (UnlockManager* s : r.world.FindAll<UnlockManager>())
+        if (s->UnlockFree && s->gameObject()->activeInHierarchy()) spot = s;
+    ASSERT_NE(spot, nullptr) << "a free manager spot is open";
+    PlayerDriver walk(r.world);
+    ASSERT_TRUE(walk.WalkInto(spot->gameObject()).reached);
+    walk.Stand(0.5);
+    ASSERT_TRUE(Shown(r.ui->ManagerPanel)) << "the hire offer is open";
+    ASSERT_TRUE(r.Tap(nullptr, "HireManagerBtn"));
+    EXPECT_EQ(r.ads->Option, 2);
+    EXPECT_EQ(GameConstants::GetManagerUnlock(spot->saveKeyString), 1);
+    EXPECT_EQ(Sent("user_hired_manager_for_counter1"), 1);
+    r.world.RunFor(3.0);
+    EXPECT_EQ(sdk::ServiceLog::Count("rewarded show"), 0u);
+}
+
+TEST(RewardGrants, TheSpeedUpDoublesTheVisitorsInTheParkAndItsEndSetsEveryoneToFive) {
+    Offers r;
+    r.park->SpawnOutsideVisitors(5);
+    r.world.Step();
+    ASSERT_FALSE(r.park->TotalNPCListInPark.empty());
+    std::vector<float> speeds;
+    for (const auto& v : r.park->TotalNPCListInPark) speeds.push_back(v->mAiPath->maxSpeed);
+    ASSERT_TRUE(r.Tap(r.ui->CheerleaderPanel.Get(), "CheerleaderBtn"));
+    r.Watch();
+    for (size_t i = 0; i < speeds.size(); ++i)
+        if (r.park->TotalNPCListInPark[i]) {
+            EXPECT_EQ(r.park->TotalNPCListInPark[i]->mAiPath->maxSpeed, speeds[i] * 2.0f) << i;
+        }
+    r.world.RunFor(r.park->SpeedupTimer->countdownTime + 1.0);
+    EXPECT_FALSE(r.park->SpeedupTimer->gameObject()->activeSelf());
+    for (const auto& v : r.park->TotalNPCListInPark)
+        if (v) {
+            EXPECT_EQ(v->mAiPath->maxSpeed, 5.0f);
+        }
 }
