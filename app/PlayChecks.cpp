@@ -105,6 +105,7 @@ std::string MoneyLedger::Check(engine::World& world) {
     const int nowMoney = GameConstants::GetMoney();
     long long earnedNow = 0, collectedNow = 0, paidNow = 0;
     std::string changedSurface;
+    std::string paidOutBy;
     // Piles in view join the ledger; a pile hidden since still owes what its key holds.
     for (MoneyStockPile* pile : world.FindAll<MoneyStockPile>())
         if (!pile->saveKeyMoney.empty())
@@ -123,6 +124,7 @@ std::string MoneyLedger::Check(engine::World& world) {
         const int change = bills - last;
         if (change > 0) earnedNow += change;
         else collectedNow -= change;
+        if (change < 0) paidOutBy += (paidOutBy.empty() ? "" : ", ") + key;
         last = bills;
     }
     auto track = [&](const std::string& key, int price, int remaining) {
@@ -145,7 +147,8 @@ std::string MoneyLedger::Check(engine::World& world) {
         const long long expected = static_cast<long long>(money) + collectedNow * GameConstants::DollarPrice - paidNow;
         if (expected != nowMoney)
             problems += "the balance went from $" + std::to_string(money) + " to $" + std::to_string(nowMoney) +
-                        " while piles paid out " + std::to_string(collectedNow) + " bills and surfaces took $" +
+                        " while piles paid out " + std::to_string(collectedNow) + " bills" +
+                        (paidOutBy.empty() ? "" : " (" + paidOutBy + ")") + " and surfaces took $" +
                         std::to_string(paidNow) + (changedSurface.empty() ? "" : " (" + changedSurface + ")") + "; ";
         earned += earnedNow;
         paid += paidNow;

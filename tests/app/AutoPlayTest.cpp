@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "app/AutoPlayer.h"
+#include "app/Runner.h"
 #include "app/PlayChecks.h"
 #include "content/Scenes.h"
 #include "engine/Prefs.h"
@@ -109,4 +111,23 @@ TEST(AutoPlay, KilledAtARandomFrameTheGameCarriesOnFromItsLastWriteAndStillGetsT
     ASSERT_TRUE(second.PlayUntil(GoalsMet, kBudgetSeconds))
         << "killed at " << killAt << " s; segments " << Saved().segments << ", levels " << Saved().levels;
     EXPECT_EQ(second.brokenFrames, 0) << second.firstProblem;
+}
+
+TEST(AutoPlayRunner, TheOptionTakesNoValueAndTheRunPrintsTheSegmentTheLevelAndTheEconomyTable) {
+    TempDir dir;
+    const std::string save = dir.Path() + "/prefs.kv";
+    const char* args[] = {"parkgame", "--autoplay", "--seconds", "200", "--save", save.c_str()};
+    std::ostringstream out, err;
+    ASSERT_EQ(RunMain(static_cast<int>(std::size(args)), const_cast<char**>(args), out, err), 0) << err.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find(" segment=0 boat-level=1 "), std::string::npos) << "the status line during the first level";
+    EXPECT_NE(text.find("\neconomy: boat level 1 finished at "), std::string::npos);
+    for (const char* source : {"gates", "rides", "piles", "rewards"})
+        EXPECT_NE(text.find(std::string("\neconomy: earned from ") + source + " $"), std::string::npos) << source;
+    EXPECT_NE(text.find("\nchecks: 0 frames broke an invariant\n"), std::string::npos);
+
+    std::ostringstream help, none;
+    const char* helpArgs[] = {"parkgame", "--help"};
+    RunMain(2, const_cast<char**>(helpArgs), help, none);
+    EXPECT_NE(help.str().find("  --autoplay    a scripted player plays"), std::string::npos);
 }

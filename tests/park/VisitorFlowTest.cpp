@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayChecks.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Particles.h"
@@ -72,80 +73,13 @@ int CountOf(const std::vector<engine::Handle<T>>& list, const T* item) {
     return static_cast<int>(std::count(list.begin(), list.end(), engine::Handle<T>(const_cast<T*>(item))));
 }
 
-bool IsJoiningLine(const NpcController& v) { return v.IsInvoking("StandInParkLine") || v.IsInvoking("StandInLine"); }
-
 engine::Transform* TargetOf(const NpcController& v) {
     const engine::DestinationSetter* setter = v.mNpcDestinationSetter.Get();
     return setter != nullptr ? setter->Target() : nullptr;
 }
 
-// Everything that is wrong with where the visitors are: each must be in exactly one of the outside
-// buffer, a line, walking to a counter, a ride, the inside buffer or leaving, and every reserved
-// place at a counter must belong to a visitor walking to it or standing in its line.
-std::string PlaceProblems(engine::World& world, const ParkManager& park) {
-    std::string problems;
-    const std::vector<TicketCounter*> counters = world.FindAll<TicketCounter>();
-    std::map<const TicketCounter*, int> heading;
-    std::vector<const NpcController*> seen;
-    for (const auto& handle : park.TotalNPCListInPark) {
-        const NpcController* v = handle.Get();
-        if (v == nullptr) {
-            problems += "a destroyed visitor is still listed; ";
-            continue;
-        }
-        if (std::find(seen.begin(), seen.end(), v) != seen.end()) problems += v->gameObject()->name + " listed twice; ";
-        seen.push_back(v);
-        const int outside = CountOf(park.OutsideParkBuffer, v);
-        const int buffer = CountOf(park.InsideParkBuffer, v);
-        int lines = 0;
-        for (const TicketCounter* c : counters) lines += CountOf(c->TicketLine, v->gameObject());
-        const int places = outside + buffer + lines;
-        const std::string who = v->gameObject()->name + " (state " + std::to_string(v->NpcActiveState) + ")";
-        bool ok = false;
-        switch (v->NpcActiveState) {
-            case NpcController::OutsidePark:
-                ok = outside == 1 && places == 1;
-                break;
-            case NpcController::EnteringBuffer:
-                ok = buffer == 1 && places == 1;
-                break;
-            case NpcController::InQueue:
-                ok = (lines == 1 && places == 1) || (places == 0 && IsJoiningLine(*v));
-                break;
-            case NpcController::GoingTowardsParkTicketCounter:
-            case NpcController::GoingTowardRide:
-            case NpcController::GoingTowardNewQueueOfRide:
-            case NpcController::InRide:
-            case NpcController::ExitingPark:
-                ok = places == 0;
-                break;
-            default:
-                break;
-        }
-        if (!ok) problems += who + " is in " + std::to_string(places) + " places; ";
-        if (places == 0 && v->NpcActiveState != NpcController::InRide && v->NpcActiveState != NpcController::ExitingPark)
-            for (const TicketCounter* c : counters)
-                if (c->TicketLinePos && TargetOf(*v) == &c->TicketLinePos->transform()) heading[c] += 1;
-    }
-    for (const TicketCounter* c : counters) {
-        const int inLine = static_cast<int>(c->TicketLine.size());
-        const int reserved = c->isRide ? c->TotalRidersInList : c->InLineGateCounter;
-        if (reserved != inLine + heading[c])
-            problems += c->gameObject()->name + " holds " + std::to_string(reserved) + " places for " +
-                        std::to_string(inLine) + " in line and " + std::to_string(heading[c]) + " on the way; ";
-    }
-    int alive = 0;
-    if (const engine::SceneObject* parent = park.parentNpc.Get())
-        for (const engine::Transform* child : parent->transform().Children())
-            if (child->gameObject()->GetComponent<NpcController>() != nullptr && !child->gameObject()->IsDestroyPending())
-                ++alive;
-    for (const auto& handle : park.TotalNPCListInPark)
-        if (handle && handle->transform()->Parent() != &park.parentNpc->transform()) ++alive;  // riding: under a seat
-    if (alive != static_cast<int>(park.TotalNPCListInPark.size()))
-        problems += std::to_string(alive) + " visitors in the scene, " + std::to_string(park.TotalNPCListInPark.size()) +
-                    " listed; ";
-    return problems;
-}
+// Everything that is wrong with where the visitors are (the check every autoplayed frame runs).
+std::string PlaceProblems(engine::World& world, const ParkManager& park) { return VisitorPlaceProblems(world, park); }
 
 float FlatDistance(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
