@@ -13,6 +13,7 @@
 #include "engine/UI.h"
 #include "boat/BoatLevel.h"
 #include "boat/BoatSceneManager.h"
+#include "boat/ShipUnlockingManager.h"
 #include "engine/Log.h"
 #include "park/character/ThirdPersonController.h"
 #include "park/core/GameConstants.h"
@@ -395,4 +396,26 @@ TEST(RewardGrants, TheSpeedUpDoublesTheVisitorsInTheParkAndItsEndSetsEveryoneToF
         if (v) {
             EXPECT_EQ(v->mAiPath->maxSpeed, 5.0f);
         }
+}
+
+TEST(RewardGrants, TheShipClaimCodesClaimTheNewestShipAndCloseThePanelAfterTheClaim) {
+    struct Case {
+        int code;
+        bool departs;
+    };
+    for (const Case c : {Case{12, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.code);
+        Offers r([] { engine::Prefs::SetInt("ShipUnlocked", 1); });
+        if (!r.park->SceneShiftingPoint->activeSelf()) r.park->EnableSceneShiftingPoint();
+        r.world.RunFor(1.0);
+        ShipUnlockingManager* ships = ShipUnlockingManager::instance.Get();
+        ASSERT_NE(ships, nullptr);
+        r.ui->ShowCanvas(ships->ClaimNewShipPanel.Get());
+        if (c.code == 3) ships->counter = 1;
+        EXPECT_TRUE(Advertising::GrantReward(c.code));
+        EXPECT_EQ(engine::Prefs::GetInt("ShipClaim1", 0), 1);
+        EXPECT_EQ(engine::Prefs::GetInt("SelectedShip", 0), 1);
+        EXPECT_FALSE(Shown(ships->ClaimNewShipPanel));
+        EXPECT_EQ(Shown(r.park->LoadingCanvas), c.departs);
+    }
 }
