@@ -310,7 +310,7 @@ public:
     void EnableMangeticMechanics();
     void DisableMangeticMechanics();
     void DefaultSpeedNpcPowerUp();
-    /// Shows the reward pile for 3 s, then brings its offer zone back.
+    /// Keeps the reward pile up for 3 s and until no collection runs, then brings its offer zone back.
     engine::Sequence DelayCallForRwdEnableAgain(engine::Handle<engine::SceneObject> go,
                                                 engine::Handle<engine::SceneObject> rwdHub);
 
