@@ -28,7 +28,7 @@ enum Kind { kArrow, kPointer, kSurface, kQueue, kManager, kDeparture, kPile, kCo
 // Buttons a player presses whenever they are shown, first match first.
 constexpr std::string_view kAlwaysTap[] = {
     "ProfileConfirmBtn", "NextBtn", "ShipClaimBtn", "ClaimShipBtn", "DepartureBtn",
-    "MakeCandyBtn",      "CandyMachineBtn", "ConnectionFailedCrossBtn",
+    "MakeCandyBtn",      "CandyMachineBtn", "ConnectionFailedCrossBtn", "ShipSelectionCrossBtn",
 };
 
 // Offers: taken with the given chance when they open (seeded), else closed.
@@ -42,6 +42,7 @@ constexpr Offer kOffers[] = {
     {"InvestorBtn", "InvestorCrossBtn", 0.5f},       {"VipBtn", "VipCrossBtn", 0.5f},
     {"CheerleaderBtn", "CheerleaderCrossBtn", 0.3f}, {"RideBtn", "RideCrossBtn", 0.3f},
     {"MagneticPowerupBtn", "", 0.3f},                {"CallVistorsBtn", "", 0.3f},
+    {"MultiplePowerupbtn", "", 0.3f},
 };
 
 // The park's walls and rivers leave these crossings: forecourt to park beside the gate counters,
@@ -78,9 +79,10 @@ bool InControl(const ParkManager& park) {
            stickCanvas->IsShown() && !static_cast<bool>(ParkManager::isBoatScene);
 }
 
+// Shown to the player: interactable, on a shown canvas that takes pointer input.
 engine::Button* ReachableButton(const std::vector<engine::Button*>& buttons, std::string_view name) {
     for (engine::Button* b : buttons)
-        if (b->gameObject()->name == name && b->IsInteractable()) return b;
+        if (b->gameObject()->name == name && b->IsInteractable() && engine::IsPointerReachable(*b)) return b;
     return nullptr;
 }
 

@@ -130,7 +130,9 @@ std::string MoneyLedger::Check(engine::World& world) {
     auto track = [&](const std::string& key, int price, int remaining) {
         if (key.empty()) return;
         const int paidSoFar = price - remaining;
-        auto [it, fresh] = surfacePaid.try_emplace(key, started ? 0 : paidSoFar);
+        // Paying needs the surface in view, so what a surface shows as paid when it first comes
+        // into view was paid before (a saved part payment).
+        auto [it, fresh] = surfacePaid.try_emplace(key, paidSoFar);
         if (paidSoFar != it->second && changedSurface.empty()) changedSurface = key;
         paidNow += paidSoFar - it->second;
         it->second = paidSoFar;
