@@ -84,11 +84,9 @@ void BuildPark(engine::World& world, bool useMovers) {
     }
 }
 
-void RunPark(benchmark::State& state, bool useMovers) {
-    engine::WorldOptions options;
-    options.fps = 50.0;
-    engine::World world(options);
-    BuildPark(world, useMovers);
+// Settles the scene for 100 steps, then times one step per iteration and reports the last
+// step's counts and the time per trigger contact.
+void StepAndReport(benchmark::State& state, engine::World& world) {
     for (int i = 0; i < 100; ++i) world.Step();
     auto& physics = world.System<engine::PhysicsSystem>();
     size_t contacts = 0;
@@ -102,6 +100,14 @@ void RunPark(benchmark::State& state, bool useMovers) {
     state.counters["narrowTests"] = static_cast<double>(stats.narrowTests);
     state.counters["per_contact"] = benchmark::Counter(static_cast<double>(contacts),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void RunPark(benchmark::State& state, bool useMovers) {
+    engine::WorldOptions options;
+    options.fps = 50.0;
+    engine::World world(options);
+    BuildPark(world, useMovers);
+    StepAndReport(state, world);
 }
 
 void BM_PhysicsStepWithMovers(benchmark::State& state) { RunPark(state, true); }
@@ -137,19 +143,7 @@ void BM_PhysicsStepWithACrowd(benchmark::State& state) {
         capsule->center = {0, 0.9f, 0};
         capsule->isTrigger = true;
     }
-    for (int i = 0; i < 100; ++i) world.Step();
-    auto& physics = world.System<engine::PhysicsSystem>();
-    size_t contacts = 0;
-    for (auto _ : state) {
-        world.Step();
-        contacts += physics.LastStepStats().triggerContacts;
-    }
-    const auto& stats = physics.LastStepStats();
-    state.counters["colliders"] = static_cast<double>(stats.colliders);
-    state.counters["triggerContacts"] = static_cast<double>(stats.triggerContacts);
-    state.counters["narrowTests"] = static_cast<double>(stats.narrowTests);
-    state.counters["per_contact"] = benchmark::Counter(static_cast<double>(contacts),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    StepAndReport(state, world);
 }
 BENCHMARK(BM_PhysicsStepWithACrowd)->Unit(benchmark::kMicrosecond);
 
