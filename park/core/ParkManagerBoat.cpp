@@ -206,6 +206,9 @@ void ParkManager::ChangeCameraWithDelay() {
             SetShown(ui->ShipProgressionCanvas, false);
             SetCanvas(ui->PowerUpsCanvas, true);
             SetShown(ui->ShipRwdCanvas, true);
+            // The claim box is closed by the last claim's grant; every new ship offers it again,
+            // or the screen would have no way on.
+            SetShown(ui->BoatUnlockBox, true);
             const int picture = GameConstants::GetShipNoUnlock() - 1;
             if (engine::Image* image = ui->ShipUnlockedImage.Get()) {
                 if (picture >= 0 && static_cast<size_t>(picture) < ui->ShipsBgImages.size())

@@ -238,6 +238,35 @@ TEST(Return, ANewShipsScreenComesOverTheBoatRootAndItsClaimOrCloseButtonReturnsT
     }
 }
 
+// The claim's grant closes the claim box; the next ship's screen must offer it again, or the
+// screen keeps the player in the boat root for good.
+TEST(Return, EveryNewShipsScreenOffersItsClaimAgain) {
+    Switch s([] {
+        AtStep("OnboardingEnd", 2)();
+        engine::Prefs::SetInt("LevelNo", 2);
+        engine::Prefs::SetFloat("ShipProgression", 0.34f);
+        engine::Prefs::SetFloat("ShipProgressionTotal", 0.68f);
+    });
+    for (const int ship : {1, 2}) {
+        SCOPED_TRACE("ship " + std::to_string(ship));
+        s.Depart();
+        s.Finish();
+        ASSERT_TRUE(ParkManager::newShip);
+        ASSERT_EQ(Saved("ShipUnlocked"), ship);
+        s.Next();
+        ASSERT_TRUE(Shown(s.ui.ShipRwdCanvas));
+        EXPECT_TRUE(Shown(s.ui.BoatUnlockBox));
+        ASSERT_TRUE(TapButton(s.run.world, "ShipClaimBtn"));
+        // The claim's video plays out (after the level-end advert) and its reward is granted.
+        EXPECT_TRUE(ads_test::RunUntil(s.run.world, [&] { return !Shown(s.ui.ShipRwdCanvas); }, 20.0));
+        EXPECT_TRUE(s.Player().gameObject()->activeSelf()) << "back in the park";
+        EXPECT_EQ(Saved(("ShipClaim" + std::to_string(ship)).c_str()), 1);
+        EXPECT_EQ(Saved("SelectedShip"), ship);
+        // Straight on to the level before the next ship's threshold.
+        engine::Prefs::SetInt("LevelNo", 6);
+    }
+}
+
 TEST(Return, TheSecondLevelFromTheDepartureStepSavesTheActivityStepAndPlaysTheVipCutScene) {
     Switch s(AtStep("GoToShipPoint", 1));
     s.Depart();
