@@ -15,8 +15,22 @@ void Behaviour::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
     if (owner == nullptr) return;
-    if (value) World::Current().EnableComponent(this);
-    else World::Current().DisableComponent(this);
+    World& w = World::Current();
+    w.RefreshCalls(this);
+    if (value) w.EnableComponent(this);
+    else w.DisableComponent(this);
+}
+
+void Behaviour::Sleep() {
+    if (asleep) return;
+    asleep = true;
+    if (owner != nullptr) World::Current().RefreshCalls(this);
+}
+
+void Behaviour::Wake() {
+    if (!asleep) return;
+    asleep = false;
+    if (owner != nullptr) World::Current().RefreshCalls(this);
 }
 
 bool Behaviour::IsActiveAndEnabled() const {

@@ -74,6 +74,15 @@ public:
     [[nodiscard]] bool IsInvoking(std::string_view name) const;
     [[nodiscard]] bool IsInvoking() const;
 
+protected:
+    /// Takes this component off its fixed-step, per-frame and late calls until Wake(), while it
+    /// has nothing to do. Its enabled flag, sequences and delayed calls are untouched; a clone
+    /// starts awake.
+    void Sleep();
+    /// Back on its calls; in a pass in progress it is called if its turn has not come yet.
+    void Wake();
+    [[nodiscard]] bool IsAsleep() const { return asleep; }
+
 private:
     friend class SceneObject;
     friend class World;
@@ -85,10 +94,16 @@ private:
     bool live = false;  // OnEnable has been called and OnDisable not since
     bool startQueued = false;
     bool destroyPending = false;
-    // The frame-loop phases this component's type overrides (a PhaseMask), and its place in the
-    // world's component rosters (-1: not listed there).
+    bool asleep = false;
+    // The frame-loop phases this component's type overrides (a PhaseMask), the call lists it is
+    // on now and those it waits to be merged into (PhaseMasks), its attach order, and its places
+    // in the world's every-component roster and call lists (-1: no entry there).
     uint8_t phases = 0xff;
-    int32_t rosterSlot[4] = {-1, -1, -1, -1};
+    uint8_t calledPhases = 0;
+    uint8_t joiningPhases = 0;
+    uint64_t attachOrder = 0;
+    int32_t rosterSlot = -1;
+    int32_t callSlot[3] = {-1, -1, -1};
     std::function<std::unique_ptr<Behaviour>(const Behaviour&)> cloner;
 };
 

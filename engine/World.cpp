@@ -32,7 +32,12 @@ World::~World() {
         if (s.co) s.co.destroy();
     sequences.clear();
     delayedCalls.clear();
-    for (RosterList& r : rosters) r.items.clear();
+    everyComponent.items.clear();
+    for (CallList& l : callLists) {
+        l.items.clear();
+        l.joining.clear();
+        l.ahead.clear();
+    }
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) it->reset();
     objects.clear();
     systems.clear();
@@ -178,6 +183,7 @@ void World::Destroy(SceneObject* object, double delay) {
     for (SceneObject* s : sub) {
         s->destroyPending = true;
         for (auto& c : s->components) c->destroyPending = true;
+        RefreshCalls(s);
     }
     destroyQueue.push_back(object->Id());
 }
@@ -194,6 +200,7 @@ void World::Destroy(Behaviour* component, double delay) {
     if (component->destroyPending) return;
     ++hierarchyVersion;
     component->destroyPending = true;
+    RefreshCalls(component);
     destroyQueue.push_back(component->Id());
 }
 
@@ -297,8 +304,10 @@ void World::Activate(SceneObject* root) {
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner);
     }
     std::vector<SceneObject*> ready;
-    for (SceneObject* o : sub)
+    for (SceneObject* o : sub) {
+        RefreshCalls(o);
         if (!o->inBuildBatch) ready.push_back(o);
+    }
     AwakeAndEnable(ready);
 }
 
@@ -315,6 +324,7 @@ void World::Deactivate(SceneObject* root) {
         auto& ch = o->xform.children;
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->owner);
     }
+    for (SceneObject* o : sub) RefreshCalls(o);
     for (SceneObject* o : sub) StopSequencesOf(o);
     for (SceneObject* o : sub)
         for (size_t i = 0; i < o->components.size(); ++i) DisableComponent(o->components[i].get());
@@ -374,11 +384,11 @@ void World::Step() {
     RunStarts();                                         // 1. first-frame calls
     for (size_t i = 0, n = systems.size(); i < n; ++i) systems[i]->SampleInput();  // 2. input
     RunFixedSteps();                                     // 3. physics
-    RunUpdates(kUpdateRoster, &Behaviour::Update);       // 4. per-frame calls
+    RunUpdates(kUpdateCalls, &Behaviour::Update);        // 4. per-frame calls
     ResumeSequences(false);                              // 5. sequences
     RunDelayedCalls();                                   // 6. delayed calls
     for (size_t i = 0, n = systems.size(); i < n; ++i) systems[i]->AdvanceTweens(dt);  // 7. tweens
-    RunUpdates(kLateUpdateRoster, &Behaviour::LateUpdate);  // 8. late per-frame calls
+    RunUpdates(kLateUpdateCalls, &Behaviour::LateUpdate);  // 8. late per-frame calls
     EndFrame();                                          // 9. destroys, then a scene load
 }
 
@@ -396,6 +406,7 @@ void World::RunStarts() {
         b->startQueued = false;
         if (b->started || !b->IsActiveAndEnabled()) continue;
         b->started = true;
+        RefreshCalls(b);
         b->Start();
     }
 }
@@ -407,7 +418,7 @@ void World::RunFixedSteps() {
         c.fixedGameTicks += Clock::kFixedStepTicks;
         ++c.fixedStepCount;
         c.inFixedStep = true;
-        RunUpdates(kFixedUpdateRoster, &Behaviour::FixedUpdate);
+        RunUpdates(kFixedUpdateCalls, &Behaviour::FixedUpdate);
         // Contact calls may create a system (a first tween, a first clip at a point): it joins the
         // next pass, and the count is fixed so the growing list is never walked.
         for (size_t i = 0, n = systems.size(); i < n; ++i)
@@ -417,55 +428,171 @@ void World::RunFixedSteps() {
     }
 }
 
-void World::RunUpdates(Roster roster, void (Behaviour::*call)()) {
-    // Only components whose type overrides the call are on the roster, in attach order. New
-    // components join the next pass; removed ones read null until compacted at the end of a frame.
-    const std::vector<Behaviour*>& items = rosters[roster].items;
-    const size_t count = items.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = items[i];
-        if (b == nullptr || !b->started || !b->enabled || b->destroyPending || !b->owner->hierarchyActive) continue;
+void World::RunUpdates(Phase phase, void (Behaviour::*call)()) {
+    // Only components taking the call are on the list, in attach order. One that joins during
+    // the pass is called in it if its turn has not come yet (it walks in from `ahead`); one that
+    // leaves is skipped. Components attached during the pass are not started, so not listed.
+    CallList& list = callLists[phase];
+    const auto bit = static_cast<uint8_t>(1u << phase);
+    MergeCalls(phase, list.joining);
+    list.inPass = true;
+    size_t i = 0;
+    size_t a = 0;
+    for (;;) {
+        const bool anyAhead = a < list.ahead.size();
+        const bool fromItems =
+            i < list.items.size() && (!anyAhead || list.items[i].order < list.ahead[a].order);
+        if (!fromItems && !anyAhead) break;
+        const CallEntry e = fromItems ? list.items[i++] : list.ahead[a++];
+        Behaviour* b = e.b;
+        if (b == nullptr || (b->calledPhases & bit) == 0) continue;
+        assert(b->started && b->enabled && !b->asleep && !b->destroyPending && b->owner->hierarchyActive);
+        list.cursor = e.order;
         (b->*call)();
     }
+    list.inPass = false;
+    list.cursor = 0;
+    MergeCalls(phase, list.ahead);
+}
+
+void World::RefreshCalls(SceneObject* o) {
+    for (size_t i = 0; i < o->components.size(); ++i) RefreshCalls(o->components[i].get());
+}
+
+void World::RefreshCalls(Behaviour* b) {
+    const bool takes = b->started && b->enabled && !b->asleep && !b->destroyPending && b->owner != nullptr &&
+                       b->owner->hierarchyActive;
+    const uint8_t want = takes ? b->phases : 0;
+    if ((b->calledPhases & 7) == (want & 7)) return;
+    for (int k = 0; k < kPhaseCount; ++k) {
+        const auto bit = static_cast<uint8_t>(1u << k);
+        const bool on = (b->calledPhases & bit) != 0;
+        if (on == ((want & bit) != 0)) continue;
+        if (on) {
+            b->calledPhases &= static_cast<uint8_t>(~bit);
+            if (b->callSlot[k] >= 0) ++callLists[k].holes;
+        } else {
+            JoinCalls(b, k);
+        }
+    }
+}
+
+void World::JoinCalls(Behaviour* b, int phase) {
+    CallList& list = callLists[phase];
+    const auto bit = static_cast<uint8_t>(1u << phase);
+    b->calledPhases |= bit;
+    if (b->callSlot[phase] >= 0) {  // its entry is still there
+        --list.holes;
+        return;
+    }
+    if ((b->joiningPhases & bit) != 0) return;  // already waiting to be merged in
+    const CallEntry e{b->attachOrder, b};
+    if (list.items.empty() || list.items.back().order < e.order) {
+        b->callSlot[phase] = static_cast<int32_t>(list.items.size());
+        list.items.push_back(e);
+        return;
+    }
+    b->joiningPhases |= bit;
+    if (list.inPass && e.order > list.cursor) {
+        auto at = std::upper_bound(list.ahead.begin(), list.ahead.end(), e.order,
+                                   [](uint64_t order, const CallEntry& x) { return order < x.order; });
+        list.ahead.insert(at, e);
+    } else {
+        list.joining.push_back(e);
+    }
+}
+
+void World::MergeCalls(int phase, std::vector<CallEntry>& from) {
+    if (from.empty()) return;
+    CallList& list = callLists[phase];
+    const auto bit = static_cast<uint8_t>(1u << phase);
+    // Those that left again while waiting are dropped here.
+    size_t kept = 0;
+    for (const CallEntry& e : from) {
+        if (e.b == nullptr) continue;
+        e.b->joiningPhases &= static_cast<uint8_t>(~bit);
+        if ((e.b->calledPhases & bit) != 0) from[kept++] = e;
+    }
+    from.resize(kept);
+    if (from.empty()) return;
+    auto byOrder = [](const CallEntry& x, const CallEntry& y) { return x.order < y.order; };
+    std::sort(from.begin(), from.end(), byOrder);
+    const auto first = static_cast<size_t>(
+        std::lower_bound(list.items.begin(), list.items.end(), from.front(), byOrder) - list.items.begin());
+    const auto middle = static_cast<std::ptrdiff_t>(list.items.size());
+    list.items.insert(list.items.end(), from.begin(), from.end());
+    std::inplace_merge(list.items.begin() + static_cast<std::ptrdiff_t>(first), list.items.begin() + middle,
+                       list.items.end(), byOrder);
+    for (size_t i = first; i < list.items.size(); ++i)
+        if (Behaviour* b = list.items[i].b) b->callSlot[phase] = static_cast<int32_t>(i);
+    from.clear();
 }
 
 void World::Enlist(Behaviour* b) {
-    auto add = [b](RosterList& r, int k) {
-        b->rosterSlot[k] = static_cast<int32_t>(r.items.size());
-        r.items.push_back(b);
-    };
-    add(rosters[kEveryComponent], kEveryComponent);
-    if (b->phases & kFixedUpdatePhase) add(rosters[kFixedUpdateRoster], kFixedUpdateRoster);
-    if (b->phases & kUpdatePhase) add(rosters[kUpdateRoster], kUpdateRoster);
-    if (b->phases & kLateUpdatePhase) add(rosters[kLateUpdateRoster], kLateUpdateRoster);
+    b->attachOrder = nextAttachOrder++;
+    b->rosterSlot = static_cast<int32_t>(everyComponent.items.size());
+    everyComponent.items.push_back(b);
 }
 
 void World::Delist(Behaviour* b) {
-    for (int k = 0; k < kRosterCount; ++k) {
-        int32_t& slot = b->rosterSlot[k];
-        if (slot < 0) continue;
-        rosters[k].items[static_cast<size_t>(slot)] = nullptr;
-        ++rosters[k].holes;
-        slot = -1;
+    if (b->rosterSlot >= 0) {
+        everyComponent.items[static_cast<size_t>(b->rosterSlot)] = nullptr;
+        ++everyComponent.holes;
+        b->rosterSlot = -1;
     }
+    for (int k = 0; k < kPhaseCount; ++k) {
+        CallList& list = callLists[k];
+        const auto bit = static_cast<uint8_t>(1u << k);
+        if (int32_t& slot = b->callSlot[k]; slot >= 0) {
+            if ((b->calledPhases & bit) != 0) ++list.holes;
+            list.items[static_cast<size_t>(slot)].b = nullptr;
+            slot = -1;
+        }
+        // Only one that joined during this flush still waits here (the flush merges them first).
+        if ((b->joiningPhases & bit) != 0) {
+            for (CallEntry& e : list.joining)
+                if (e.b == b) e.b = nullptr;
+            for (CallEntry& e : list.ahead)
+                if (e.b == b) e.b = nullptr;
+        }
+    }
+    b->calledPhases = 0;
+    b->joiningPhases = 0;
 }
 
 void World::CompactLists() {
-    // A list is compacted once a quarter of it is holes, so a destroy costs what it destroys
-    // (amortised) rather than a walk over the whole world. Order is kept.
+    // A list is compacted once a quarter of it is holes, so a destroy (or a component leaving its
+    // calls) costs what it removes (amortised) rather than a walk over the whole world. Order is kept.
     auto due = [](size_t holes, size_t size) { return holes > 0 && holes * 4 >= size; };
-    for (int k = 0; k < kRosterCount; ++k) {
-        RosterList& r = rosters[k];
-        if (!due(r.holes, r.items.size())) continue;
+    if (due(everyComponent.holes, everyComponent.items.size())) {
+        auto& items = everyComponent.items;
         size_t kept = 0;
-        for (size_t i = 0; i < r.items.size(); ++i) {
-            Behaviour* b = r.items[i];
+        for (size_t i = 0; i < items.size(); ++i) {
+            Behaviour* b = items[i];
             if (b == nullptr) continue;
-            b->rosterSlot[k] = static_cast<int32_t>(kept);
-            r.items[kept++] = b;
+            b->rosterSlot = static_cast<int32_t>(kept);
+            items[kept++] = b;
         }
-        r.items.resize(kept);
-        r.holes = 0;
+        items.resize(kept);
+        everyComponent.holes = 0;
+    }
+    for (int k = 0; k < kPhaseCount; ++k) {
+        CallList& list = callLists[k];
+        if (list.inPass || !due(list.holes, list.items.size())) continue;
+        const auto bit = static_cast<uint8_t>(1u << k);
+        size_t kept = 0;
+        for (size_t i = 0; i < list.items.size(); ++i) {
+            const CallEntry e = list.items[i];
+            if (e.b == nullptr) continue;
+            if ((e.b->calledPhases & bit) == 0) {
+                e.b->callSlot[k] = -1;
+                continue;
+            }
+            e.b->callSlot[k] = static_cast<int32_t>(kept);
+            list.items[kept++] = e;
+        }
+        list.items.resize(kept);
+        list.holes = 0;
     }
     if (due(objectHoles, objects.size())) {
         size_t kept = 0;
@@ -481,7 +608,7 @@ void World::CompactLists() {
 }
 
 void World::RaisePause(bool paused) {
-    const std::vector<Behaviour*>& items = rosters[kEveryComponent].items;
+    const std::vector<Behaviour*>& items = everyComponent.items;
     size_t count = items.size();
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = items[i]; b && b->IsActiveAndEnabled()) b->OnApplicationPause(paused);
@@ -489,7 +616,7 @@ void World::RaisePause(bool paused) {
 }
 
 void World::RaiseFocus(bool focused) {
-    const std::vector<Behaviour*>& items = rosters[kEveryComponent].items;
+    const std::vector<Behaviour*>& items = everyComponent.items;
     size_t count = items.size();
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = items[i]; b && b->IsActiveAndEnabled()) b->OnApplicationFocus(focused);
@@ -497,7 +624,7 @@ void World::RaiseFocus(bool focused) {
 }
 
 void World::RaiseQuit() {
-    const std::vector<Behaviour*>& items = rosters[kEveryComponent].items;
+    const std::vector<Behaviour*>& items = everyComponent.items;
     size_t count = items.size();
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = items[i]; b && b->IsActiveAndEnabled()) b->OnApplicationQuit();
@@ -515,7 +642,11 @@ void World::EndFrame() {
 }
 
 void World::FlushDestroys() {
-    // Destroys queued by OnDisable / OnDestroy calls are handled in the same flush.
+    // Components waiting to join a call list are merged in (or dropped) first, so a destroy
+    // finds its entries through its own slots. Destroys queued by OnDisable / OnDestroy calls
+    // are handled in the same flush.
+    for (int k = 0; k < kPhaseCount; ++k)
+        if (!callLists[k].inPass) MergeCalls(k, callLists[k].joining);
     while (!destroyQueue.empty()) {
         std::vector<uint64_t> queue;
         queue.swap(destroyQueue);

@@ -151,21 +151,44 @@ private:
     void BeginBatch();
     void EndBatch();
 
-    // Component rosters, each in attach order: every component, then per phase the components
-    // whose type overrides that phase's call. Destroyed entries read null until compacted.
-    enum Roster { kEveryComponent, kFixedUpdateRoster, kUpdateRoster, kLateUpdateRoster, kRosterCount };
+    // Every component in attach order (pause, focus and quit go to it); destroyed entries read
+    // null until compacted.
     struct RosterList {
         std::vector<Behaviour*> items;
         size_t holes = 0;
     };
+    // Per phase, the components that take that call now: started, enabled, on an object active
+    // in the hierarchy, not being destroyed and not asleep, in attach order. A component that
+    // leaves keeps its entry (a hole, reused if it comes back) until the list is compacted.
+    enum Phase { kFixedUpdateCalls, kUpdateCalls, kLateUpdateCalls, kPhaseCount };
+    struct CallEntry {
+        uint64_t order = 0;  // the component's attach order
+        Behaviour* b = nullptr;  // null once destroyed
+    };
+    struct CallList {
+        std::vector<CallEntry> items;  // by attach order
+        size_t holes = 0;  // entries whose component left or was destroyed
+        // Joined at a place before the end of items: outside a pass (or behind the call in
+        // progress) in `joining`, merged in before the next pass; ahead of the call in progress
+        // in `ahead`, kept sorted, walked with items and merged in after the pass.
+        std::vector<CallEntry> joining;
+        std::vector<CallEntry> ahead;
+        bool inPass = false;
+        uint64_t cursor = 0;  // attach order of the call in progress
+    };
     void Enlist(Behaviour* b);
     void Delist(Behaviour* b);
+    /// Puts `b` on, or takes it off, the call lists of its phases to match its state now.
+    void RefreshCalls(Behaviour* b);
+    void RefreshCalls(SceneObject* o);
+    void JoinCalls(Behaviour* b, int phase);
+    void MergeCalls(int phase, std::vector<CallEntry>& from);
     SceneObject* AddObject(std::string name);
     void CompactLists();
 
     void RunStarts();
     void RunFixedSteps();
-    void RunUpdates(Roster roster, void (Behaviour::*call)());
+    void RunUpdates(Phase phase, void (Behaviour::*call)());
     void ResumeSequences(bool fixedStepOnly);
     void RunDelayedCalls();
     void EndFrame();
@@ -183,7 +206,9 @@ private:
     std::unique_ptr<KeyValueStore> store;
     std::vector<std::unique_ptr<SceneObject>> objects;  // creation order; nulls compacted at end of frame
     size_t objectHoles = 0;
-    RosterList rosters[kRosterCount];
+    RosterList everyComponent;
+    CallList callLists[kPhaseCount];
+    uint64_t nextAttachOrder = 1;
     std::vector<uint64_t> startQueue;
     std::vector<RunningSequence> sequences;
     std::vector<DelayedCall> delayedCalls;

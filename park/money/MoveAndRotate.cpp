@@ -10,11 +10,17 @@ void MoveAndRotate::Start() {
     initialPosition = transform()->Position();
     initialRotation = transform()->Rotation();
     randomOffset = engine::Random::Range(0.0f, 360.0f);
+    if (IsAtRest()) Sleep();
 }
 
+bool MoveAndRotate::IsAtRest() const { return !isMoveUp && !isHover && !isMoving; }
+
 void MoveAndRotate::Update() {
-    // A bill at rest on a pile neither rises, hovers nor flies: nothing to do.
-    if (!isMoveUp && !isHover && !isMoving) return;
+    // A bill at rest on a pile neither rises, hovers nor flies: it sleeps until it is sent off.
+    if (IsAtRest()) {
+        Sleep();
+        return;
+    }
     engine::Transform* self = transform();
     const float dt = engine::Time::deltaTime();
     if (isMoveUp) self->localPosition = engine::MoveTowards(self->localPosition, randomPosition, 5.0f * dt);
@@ -48,12 +54,14 @@ void MoveAndRotate::MoveToRandomPosition() {
     randomPosition = {randomCircle.x, 5.0f, randomCircle.y};
     isMoveUp = true;
     isHover = true;
+    Wake();
 }
 
 void MoveAndRotate::StartMoving(engine::Transform* mTarger) {
     target = mTarger != nullptr ? mTarger->gameObject() : nullptr;
     isHover = false;
     isMoving = true;
+    Wake();
 }
 
 void MoveAndRotate::ResetPositionAndRotation() {

@@ -1,5 +1,6 @@
 // A flying bill: rises to a random hover point, bobs and spins while hovering, and flies to a
-// target, destroying itself on arrival. Each frame it rises, then hovers, then flies, in that order.
+// target, destroying itself on arrival. Each frame it rises, then hovers, then flies, in that order;
+// a bill at rest on a pile sleeps (takes no per-frame call) until it is sent up or off.
 #pragma once
 #include "engine/Audio.h"
 #include "engine/Behaviour.h"
@@ -50,4 +51,7 @@ public:
     void StartMoving(engine::Transform* mTarger);
     /// Back to the world position and rotation of the first frame.
     void ResetPositionAndRotation();
+
+private:
+    [[nodiscard]] bool IsAtRest() const;
 };

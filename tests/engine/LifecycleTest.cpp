@@ -229,3 +229,184 @@ TEST(FrameLoop, PhasesRunInTheDocumentedOrder) {
     world.Step();
     EXPECT_EQ(j.lines, (Lines{"P.FixedUpdate", "P.Update", "P.Sequence", "P.LateUpdate"}));
 }
+
+namespace {
+// Five started probes that journal their per-frame calls.
+struct Row {
+    World world;
+    Journal j;
+    std::vector<Probe*> p;
+    Row() {
+        LoadScene(world, [&](World& w) {
+            for (const char* name : {"P0", "P1", "P2", "P3", "P4"}) {
+                p.push_back(AddProbe(w.CreateObject(name), j));
+                p.back()->logUpdates = true;
+            }
+        });
+        world.Step();
+    }
+    Lines Updates() {
+        j.Clear();
+        world.Step();
+        Lines out;
+        for (const std::string& line : j.lines)
+            if (line.ends_with(".Update")) out.push_back(line);
+        return out;
+    }
+};
+const Lines kAllUpdates{"P0.Update", "P1.Update", "P2.Update", "P3.Update", "P4.Update"};
+}  // namespace
+
+TEST(FrameLoop, CallsKeepAttachOrderAfterAComponentOrObjectLeavesAndComesBack) {
+    struct Case {
+        const char* what;
+        bool hide;          // hide and show the object, else disable and enable the component
+        int framesAway;     // passes between leaving and coming back
+    };
+    for (const Case& c : {Case{"disabled and enabled at once", false, 0}, Case{"disabled for a frame", false, 1},
+                          Case{"disabled for three frames", false, 3}, Case{"hidden and shown at once", true, 0},
+                          Case{"hidden for a frame", true, 1}, Case{"hidden for three frames", true, 3}}) {
+        SCOPED_TRACE(c.what);
+        Row row;
+        auto leave = [&](int i, bool back) {
+            if (c.hide) row.p[i]->gameObject()->SetActive(back);
+            else row.p[i]->SetEnabled(back);
+        };
+        leave(1, false);
+        leave(3, false);
+        for (int f = 0; f < c.framesAway; ++f)
+            EXPECT_EQ(row.Updates(), (Lines{"P0.Update", "P2.Update", "P4.Update"}));
+        leave(3, true);
+        leave(1, true);
+        EXPECT_EQ(row.Updates(), kAllUpdates);
+        EXPECT_EQ(row.Updates(), kAllUpdates);
+    }
+}
+
+TEST(FrameLoop, AComponentEnabledDuringAPassIsCalledInItOnlyIfItsTurnHasNotCome) {
+    Row row;
+    row.p[1]->SetEnabled(false);
+    row.p[3]->SetEnabled(false);
+    EXPECT_EQ(row.Updates(), (Lines{"P0.Update", "P2.Update", "P4.Update"}));
+    row.p[2]->onUpdate = [&](Probe& self) {
+        row.p[1]->SetEnabled(true);  // its turn has passed: next pass
+        row.p[3]->SetEnabled(true);  // still to come: this pass
+        self.onUpdate = nullptr;
+    };
+    EXPECT_EQ(row.Updates(), (Lines{"P0.Update", "P2.Update", "P3.Update", "P4.Update"}));
+    EXPECT_EQ(row.Updates(), kAllUpdates);
+}
+
+TEST(FrameLoop, AComponentDisabledOrHiddenDuringAPassIsSkippedIfItsTurnHasNotCome) {
+    Row row;
+    row.p[2]->onUpdate = [&](Probe& self) {
+        row.p[1]->SetEnabled(false);
+        row.p[3]->gameObject()->SetActive(false);
+        row.p[4]->SetEnabled(false);
+        row.p[4]->SetEnabled(true);  // back before its turn: called
+        self.onUpdate = nullptr;
+    };
+    EXPECT_EQ(row.Updates(), (Lines{"P0.Update", "P1.Update", "P2.Update", "P4.Update"}));
+    EXPECT_EQ(row.Updates(), (Lines{"P0.Update", "P2.Update", "P4.Update"}));
+}
+
+namespace {
+// Sleeps from its first frame until woken.
+class Napper : public Probe {
+public:
+    using Probe::Probe;
+    void Start() override {
+        Probe::Start();
+        Sleep();
+    }
+    void WakeUp() { Wake(); }
+    void Nap() { Sleep(); }
+    [[nodiscard]] bool Asleep() const { return IsAsleep(); }
+};
+}  // namespace
+
+TEST(FrameLoop, ASleepingComponentTakesNoCallsUntilWokenAndThenRejoinsInAttachOrder) {
+    World world({.fps = 50});  // one fixed step per frame
+    Journal j;
+    Napper* napper = nullptr;
+    Probe* waker = nullptr;
+    int delayed = 0;
+    LoadScene(world, [&](World& w) {
+        AddProbe(w.CreateObject("Before"), j)->logUpdates = true;
+        napper = w.CreateObject("Napper")->AddComponent<Napper>(&j);
+        napper->logUpdates = true;
+        waker = AddProbe(w.CreateObject("Waker"), j);
+        waker->logUpdates = true;
+    });
+    world.Step();
+    napper->InvokeRepeating("Count", 0.0, 0.02, [&] { ++delayed; });
+    j.Clear();
+    world.Step();
+    EXPECT_EQ(j.lines, (Lines{"Before.FixedUpdate", "Waker.FixedUpdate", "Before.Update", "Waker.Update",
+                              "Before.LateUpdate", "Waker.LateUpdate"}));
+    EXPECT_TRUE(napper->Asleep());
+    EXPECT_TRUE(napper->IsEnabled());
+    EXPECT_TRUE(napper->IsActiveAndEnabled());
+    EXPECT_GT(delayed, 0);  // delayed calls go on while it sleeps
+
+    // Hidden and shown, or disabled and enabled, it stays asleep.
+    napper->gameObject()->SetActive(false);
+    napper->gameObject()->SetActive(true);
+    napper->SetEnabled(false);
+    napper->SetEnabled(true);
+    j.Clear();
+    world.Step();
+    EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), "Napper.Update"), 0);
+
+    // Woken by a later component during the per-frame pass: its turn has passed, so its next
+    // call is this frame's late one, then every call of the next frame in attach order.
+    waker->onUpdate = [&](Probe& self) {
+        napper->WakeUp();
+        self.onUpdate = nullptr;
+    };
+    j.Clear();
+    world.Step();
+    EXPECT_EQ(j.lines, (Lines{"Before.FixedUpdate", "Waker.FixedUpdate", "Before.Update", "Waker.Update",
+                              "Before.LateUpdate", "Napper.LateUpdate", "Waker.LateUpdate"}));
+    j.Clear();
+    world.Step();
+    EXPECT_EQ(j.lines, (Lines{"Before.FixedUpdate", "Napper.FixedUpdate", "Waker.FixedUpdate", "Before.Update",
+                              "Napper.Update", "Waker.Update", "Before.LateUpdate", "Napper.LateUpdate",
+                              "Waker.LateUpdate"}));
+
+    // Sleeping in its own call finishes that call and takes no further call.
+    napper->onUpdate = [&](Probe& self) { static_cast<Napper&>(self).Nap(); };
+    j.Clear();
+    world.Step();
+    EXPECT_EQ(j.lines, (Lines{"Before.FixedUpdate", "Napper.FixedUpdate", "Waker.FixedUpdate", "Before.Update",
+                              "Napper.Update", "Waker.Update", "Before.LateUpdate", "Waker.LateUpdate"}));
+}
+
+TEST(FrameLoop, AComponentWokenAndDestroyedInOneFrameGetsNoCallAndTheOthersKeepTheirOrder) {
+    World world({.fps = 50});  // one fixed step per frame
+    Journal j;
+    std::vector<Napper*> nappers;
+    LoadScene(world, [&](World& w) {
+        for (const char* name : {"N0", "N1", "N2", "N3"}) {
+            nappers.push_back(w.CreateObject(name)->AddComponent<Napper>(&j));
+            nappers.back()->logUpdates = true;
+        }
+    });
+    world.Step();
+    world.Step();
+    nappers[2]->WakeUp();
+    nappers[0]->WakeUp();
+    nappers[1]->WakeUp();
+    world.Destroy(nappers[1]->gameObject());
+    nappers[3]->WakeUp();
+    j.Clear();
+    world.Step();
+    EXPECT_EQ(j.lines, (Lines{"N0.FixedUpdate", "N2.FixedUpdate", "N3.FixedUpdate", "N0.Update", "N2.Update",
+                              "N3.Update", "N0.LateUpdate", "N2.LateUpdate", "N3.LateUpdate", "N1.OnDisable",
+                              "N1.OnDestroy"}));
+    world.Destroy(nappers[2]);
+    j.Clear();
+    world.Step();
+    EXPECT_EQ(j.lines, (Lines{"N0.FixedUpdate", "N3.FixedUpdate", "N0.Update", "N3.Update", "N0.LateUpdate",
+                              "N3.LateUpdate", "N2.OnDisable", "N2.OnDestroy"}));
+}
