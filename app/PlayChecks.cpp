@@ -1,6 +1,7 @@
 #include "app/PlayChecks.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "engine/nav/DestinationSetter.h"
 #include "park/core/GameConstants.h"
@@ -101,31 +102,60 @@ std::string VisitorPlaceProblems(engine::World& world, const ParkManager& park) 
     return problems;
 }
 
+void MoneyLedger::Watch(engine::World& world) {
+    engine::KeyValueStore* store = &world.Store();
+    if (store == watched) return;
+    watched = store;
+    store->SetChangeHook([w = writes](std::string_view key, const engine::KeyValueStore::Value* value) {
+        if (value == nullptr) {
+            w->deleted = true;
+            return;
+        }
+        auto it = w->bills.find(key);
+        const int32_t* now = std::get_if<int32_t>(value);
+        if (it == w->bills.end() || now == nullptr) return;
+        const int change = *now - it->second;
+        if (change > 0) w->earned += change;
+        if (change < 0) {
+            w->collected -= change;
+            if (w->paidOutBy.find(it->first) == std::string::npos)
+                w->paidOutBy += (w->paidOutBy.empty() ? "" : ", ") + it->first;
+        }
+        it->second = *now;
+    });
+}
+
 std::string MoneyLedger::Check(engine::World& world) {
-    const int nowMoney = GameConstants::GetMoney();
-    long long earnedNow = 0, collectedNow = 0, paidNow = 0;
-    std::string changedSurface;
-    std::string paidOutBy;
-    // Piles in view join the ledger; a pile hidden since still owes what its key holds.
-    for (MoneyStockPile* pile : world.FindAll<MoneyStockPile>())
-        if (!pile->saveKeyMoney.empty())
-            pileBills.try_emplace(pile->saveKeyMoney, started ? 0 : GameConstants::GetStockPileData(pile->saveKeyMoney));
-    // The juggler's stack is a pile that walks: it earns on its own and hands its bills over.
-    std::map<std::string, int> held;
-    for (JokerDollarPickup* juggler : world.FindAll<JokerDollarPickup>()) {
-        const std::string key = "juggler " + juggler->gameObject()->name;
-        held[key] = juggler->TotalMoneyCollected;
-        pileBills.try_emplace(key, started ? 0 : juggler->TotalMoneyCollected);
+    Watch(world);
+    PileWrites& w = *writes;
+    if (w.deleted) {
+        // Progress was reset: what the store holds now is the new baseline.
+        w = PileWrites{};
+        jugglerBills.clear();
+        surfacePaid.clear();
+        started = false;
     }
-    for (auto& [key, last] : pileBills) {
-        const bool walking = key.starts_with("juggler ");
-        if (walking && !held.contains(key)) continue;
-        const int bills = walking ? held[key] : GameConstants::GetStockPileData(key);
-        const int change = bills - last;
+    const int nowMoney = GameConstants::GetMoney();
+    long long earnedNow = w.earned, collectedNow = w.collected, paidNow = 0;
+    std::string changedSurface;
+    std::string paidOutBy = w.paidOutBy;
+    w.earned = w.collected = 0;
+    w.paidOutBy.clear();
+    // Piles in view join the ledger with what their keys hold; a pile hidden since still owes it.
+    for (MoneyStockPile* pile : world.FindAll<MoneyStockPile>())
+        if (!pile->saveKeyMoney.empty() && !w.bills.contains(pile->saveKeyMoney))
+            w.bills.emplace(pile->saveKeyMoney, GameConstants::GetStockPileData(pile->saveKeyMoney));
+    // The juggler's stack is a pile that walks: it earns on its own and hands its bills over.
+    for (JokerDollarPickup* juggler : world.FindAll<JokerDollarPickup>()) {
+        const std::string& name = juggler->gameObject()->name;
+        auto [it, fresh] = jugglerBills.try_emplace(name, started ? 0 : juggler->TotalMoneyCollected);
+        const int change = juggler->TotalMoneyCollected - it->second;
         if (change > 0) earnedNow += change;
-        else collectedNow -= change;
-        if (change < 0) paidOutBy += (paidOutBy.empty() ? "" : ", ") + key;
-        last = bills;
+        if (change < 0) {
+            collectedNow -= change;
+            paidOutBy += (paidOutBy.empty() ? "" : ", ") + ("juggler " + name);
+        }
+        it->second = juggler->TotalMoneyCollected;
     }
     auto track = [&](const std::string& key, int price, int remaining) {
         if (key.empty()) return;

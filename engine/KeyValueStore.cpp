@@ -653,13 +653,14 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 void KeyValueStore::Put(std::string_view key, Value value) {
     auto it = values.find(key);
     if (it == values.end()) {
-        values.emplace(std::string(key), std::move(value));
+        it = values.emplace(std::string(key), std::move(value)).first;
     } else if (SameValue(it->second, value)) {
         return;  // rewriting the same value every frame must not keep the disk busy
     } else {
         it->second = std::move(value);
     }
     MarkDirty();
+    if (changeHook) changeHook(key, &it->second);
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
@@ -669,12 +670,14 @@ void KeyValueStore::DeleteKey(std::string_view key) {
     if (it == values.end()) return;
     values.erase(it);
     MarkDirty();
+    if (changeHook) changeHook(key, nullptr);
 }
 
 void KeyValueStore::DeleteAll() {
     if (values.empty()) return;
     values.clear();
     MarkDirty();
+    if (changeHook) changeHook("", nullptr);
 }
 
 void KeyValueStore::MarkDirty() {

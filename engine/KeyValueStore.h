@@ -36,6 +36,11 @@ public:
     /// nonzero return fails that call with that errno. Called on the writer thread too.
     using FaultHook = std::function<int(std::string_view call, const std::string& path)>;
 
+    /// Diagnostics seam, called in the writing thread after each change of a value: the key and
+    /// its new value, or a null value when the key was deleted (an empty key: every key was).
+    /// Rewriting a value it already holds is no change.
+    using ChangeHook = std::function<void(std::string_view key, const Value* value)>;
+
     /// Files larger than this are never read (damaged) and never written.
     static constexpr uint64_t kMaxFileBytes = 4u << 20;
 
@@ -89,6 +94,7 @@ public:
     [[nodiscard]] int SaveCount() const { return saveCount; }
     [[nodiscard]] int FailedSaveCount() const { return failedSaveCount; }
     void SetFaultHook(FaultHook hook);
+    void SetChangeHook(ChangeHook hook) { changeHook = std::move(hook); }
 
     /// "$XDG_DATA_HOME/parkgame/prefs.kv", else "$HOME/.local/share/parkgame/prefs.kv",
     /// else "./parkgame-prefs.kv".
@@ -146,6 +152,7 @@ private:
     // A damaged file sits at the path but could not be renamed aside: writes must not replace it.
     bool damagedInPlace = false;
     FaultHook faultHook;
+    ChangeHook changeHook;
     std::thread writer;
 };
 
