@@ -146,6 +146,9 @@ std::string MoneyLedger::Check(engine::World& world) {
         if (!pile->saveKeyMoney.empty() && !w.bills.contains(pile->saveKeyMoney))
             w.bills.emplace(pile->saveKeyMoney, GameConstants::GetStockPileData(pile->saveKeyMoney));
     // The juggler's stack is a pile that walks: it earns on its own and hands its bills over.
+    // It earns at most one bill a frame and a hand-over empties it, so a hand-over in the frame of
+    // an earning paid out one bill more than the count last seen.
+    int handOvers = 0;
     for (JokerDollarPickup* juggler : world.FindAll<JokerDollarPickup>()) {
         const std::string& name = juggler->gameObject()->name;
         auto [it, fresh] = jugglerBills.try_emplace(name, started ? 0 : juggler->TotalMoneyCollected);
@@ -154,6 +157,7 @@ std::string MoneyLedger::Check(engine::World& world) {
         if (change < 0) {
             collectedNow -= change;
             paidOutBy += (paidOutBy.empty() ? "" : ", ") + ("juggler " + name);
+            if (juggler->TotalMoneyCollected == 0) ++handOvers;
         }
         it->second = juggler->TotalMoneyCollected;
     }
@@ -176,7 +180,13 @@ std::string MoneyLedger::Check(engine::World& world) {
     if (nowMoney < 0 || nowMoney % GameConstants::DollarPrice != 0)
         problems += "the balance holds $" + std::to_string(nowMoney) + ", not whole bills; ";
     if (started) {
-        const long long expected = static_cast<long long>(money) + collectedNow * GameConstants::DollarPrice - paidNow;
+        long long expected = static_cast<long long>(money) + collectedNow * GameConstants::DollarPrice - paidNow;
+        const long long unseen = (nowMoney - expected) / GameConstants::DollarPrice;
+        if (nowMoney > expected && (nowMoney - expected) % GameConstants::DollarPrice == 0 && unseen <= handOvers) {
+            earnedNow += unseen;
+            collectedNow += unseen;
+            expected = nowMoney;
+        }
         if (expected != nowMoney)
             problems += "the balance went from $" + std::to_string(money) + " to $" + std::to_string(nowMoney) +
                         " while piles paid out " + std::to_string(collectedNow) + " bills" +

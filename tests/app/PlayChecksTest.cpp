@@ -9,6 +9,7 @@
 #include "engine/Prefs.h"
 #include "engine/World.h"
 #include "park/core/GameConstants.h"
+#include "park/money/JokerDollarPickup.h"
 #include "park/money/MoneyStockPile.h"
 
 namespace {
@@ -63,5 +64,24 @@ TEST(MoneyLedger, FollowsEveryWriteOfAPilesKeySoAnEarningInTheFrameOfACollection
         const std::string problems = ledger.Check(world);
         EXPECT_EQ(problems.empty(), c.balanced) << problems;
         EXPECT_EQ(ledger.Check(world), "") << "a quiet frame after it";
+    }
+}
+
+TEST(MoneyLedger, AJugglersHandOverMayPayTheBillItEarnedInTheSameFrameButNoMore) {
+    const struct {
+        int credited;  // bills the hand-over paid, from a stack last seen holding 47
+        bool balanced;
+    } cases[] = {{47, true}, {48, true}, {49, false}, {46, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.credited) + " bills paid");
+        engine::World world;
+        auto* juggler = world.CreateObject("Juggler")->AddComponent<JokerDollarPickup>();
+        juggler->TotalMoneyCollected = 47;
+        MoneyLedger ledger;
+        ASSERT_EQ(ledger.Check(world), "") << "the baseline";
+        juggler->TotalMoneyCollected = 0;
+        GameConstants::CreditBills(c.credited);
+        const std::string problems = ledger.Check(world);
+        EXPECT_EQ(problems.empty(), c.balanced) << problems;
     }
 }
