@@ -47,19 +47,24 @@ int Transform::SiblingIndex() const {
     return static_cast<int>(it - parent->children.begin());
 }
 
-Vec3 Transform::Position() const {
-    if (parent == nullptr) return localPosition;
-    return parent->TransformPoint(localPosition);
+void Transform::UpdateWorld() const {
+    // The same operations, in the same order, as a walk up the parents, so the bits agree.
+    if (parent == nullptr) {
+        pose = {localPosition, localRotation, localScale};
+    } else {
+        const WorldPose& up = parent->Pose();
+        pose.position = parent->TransformPoint(localPosition);
+        pose.rotation = up.rotation * localRotation;
+        pose.scale = Scale(up.scale, localScale);
+    }
+    isWorldCurrent = true;
 }
 
-Quat Transform::Rotation() const {
-    if (parent == nullptr) return localRotation;
-    return parent->Rotation() * localRotation;
-}
-
-Vec3 Transform::LossyScale() const {
-    if (parent == nullptr) return localScale;
-    return Scale(parent->LossyScale(), localScale);
+void Transform::MarkMoved() {
+    if (!isWorldCurrent) return;
+    isWorldCurrent = false;
+    ++poseVersion;
+    for (Transform* c : children) c->MarkMoved();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -101,6 +106,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent = newParent;
     if (parent != nullptr) parent->children.push_back(this);
+    MarkMoved();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);

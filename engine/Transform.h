@@ -1,6 +1,9 @@
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
-// Local values are plain fields; world values are computed through the parents on demand.
+// Local values read as plain fields; assigning one marks the world values of the transform and
+// its subtree stale. World values are computed through the parents when first read after a change
+// and kept until the next one, so a read gives the same bits as a walk up the parents would.
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +12,27 @@
 namespace engine {
 
 class SceneObject;
+class Transform;
+
+/// A local position, rotation or scale: reads as a `T`; assigning a whole value (or += / -= / *=)
+/// tells its transform. Writing one coordinate alone (`.x = ...`) goes unseen, so assign whole values.
+template <class T>
+class LocalValue : public T {
+public:
+    LocalValue(Transform* ownerTransform, T initial) : T(initial), owner(ownerTransform) {}
+    LocalValue(const LocalValue&) = delete;
+    LocalValue& operator=(const T& value);
+    LocalValue& operator=(const LocalValue& value) { return *this = static_cast<const T&>(value); }
+    template <class U>
+    LocalValue& operator+=(const U& by) { return *this = static_cast<const T&>(*this) + by; }
+    template <class U>
+    LocalValue& operator-=(const U& by) { return *this = static_cast<const T&>(*this) - by; }
+    template <class U>
+    LocalValue& operator*=(const U& by) { return *this = static_cast<const T&>(*this) * by; }
+
+private:
+    Transform* owner;
+};
 
 class Transform {
 public:
@@ -16,9 +40,9 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale = Vec3::One();
+    LocalValue<Vec3> localPosition{this, Vec3::Zero()};
+    LocalValue<Quat> localRotation{this, Quat::Identity()};
+    LocalValue<Vec3> localScale{this, Vec3::One()};
 
     [[nodiscard]] SceneObject* gameObject() const { return owner; }
     [[nodiscard]] Transform* Parent() const { return parent; }
@@ -33,11 +57,18 @@ public:
     [[nodiscard]] bool IsChildOf(const Transform* ancestor) const;
     [[nodiscard]] int SiblingIndex() const;
 
-    [[nodiscard]] Vec3 Position() const;
+    /// World values; cached until this transform or a parent changes.
+    [[nodiscard]] Vec3 Position() const { return Pose().position; }
     void SetPosition(Vec3 world);
-    [[nodiscard]] Quat Rotation() const;
+    [[nodiscard]] Quat Rotation() const { return Pose().rotation; }
     void SetRotation(Quat world);
-    [[nodiscard]] Vec3 LossyScale() const;
+    [[nodiscard]] Vec3 LossyScale() const { return Pose().scale; }
+    /// Changes whenever the world pose may have changed (a local value of this transform or of a
+    /// parent assigned, or a new parent); equal values mean the world values are as they were.
+    [[nodiscard]] uint32_t PoseVersion() const {
+        static_cast<void>(Pose());
+        return poseVersion;
+    }
     /// Euler angles are not kept; these set the rotation from yaw/pitch/roll in degrees.
     void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees.x, degrees.y, degrees.z)); }
     void SetLocalEulerAngles(Vec3 degrees) { localRotation = Quat::Euler(degrees.x, degrees.y, degrees.z); }
@@ -55,9 +86,35 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    template <class T>
+    friend class LocalValue;
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale = Vec3::One();
+    };
+    [[nodiscard]] const WorldPose& Pose() const {
+        if (!isWorldCurrent) UpdateWorld();
+        return pose;
+    }
+    void UpdateWorld() const;
+    /// Marks the world values of this transform and its subtree stale.
+    void MarkMoved();
+
     SceneObject* owner;
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    mutable WorldPose pose;
+    // A current transform always has current parents, so a stale one has a stale subtree.
+    mutable bool isWorldCurrent = false;
+    uint32_t poseVersion = 0;
 };
+
+template <class T>
+LocalValue<T>& LocalValue<T>::operator=(const T& value) {
+    static_cast<T&>(*this) = value;
+    owner->MarkMoved();
+    return *this;
+}
 
 }  // namespace engine

@@ -9,8 +9,6 @@ namespace engine {
 namespace {
 // Entries touching more cells than this live in the list that every query visits.
 constexpr int64_t kMaxCellsPerEntry = 64;
-// Cell coordinates are packed in 21 bits each.
-constexpr int32_t kCoordLimit = (1 << 20) - 1;
 }  // namespace
 
 Grid::Grid(float cellMetres) : inverseCellSize(1.0f / (cellMetres > 0.0f ? cellMetres : 4.0f)) {}
@@ -19,6 +17,8 @@ void Grid::Reset(size_t count) {
     // Cells left behind by objects that travelled are dropped once they outnumber the entries.
     if (cells.size() > 4 * count + 256) {
         cells.clear();
+        cellKeys.clear();
+        cellStamps.clear();
         table.clear();
         tableShift = 64;
     }
@@ -43,11 +43,6 @@ Grid::CellRange Grid::RangeOf(const Bounds& b) const {
     r.hi[1] = std::max(r.lo[1], cell(b.max.y));
     r.hi[2] = std::max(r.lo[2], cell(b.max.z));
     return r;
-}
-
-uint64_t Grid::Key(int32_t x, int32_t y, int32_t z) {
-    auto part = [](int32_t v) { return static_cast<uint64_t>(v + kCoordLimit) & 0x1fffffu; };
-    return (part(x) << 42) | (part(y) << 21) | part(z);
 }
 
 size_t Grid::SlotOf(uint64_t key) const {
@@ -77,6 +72,7 @@ std::vector<int32_t>& Grid::CellAt(int32_t x, int32_t y, int32_t z) {
         s.key = key;
         s.cell = static_cast<uint32_t>(cells.size());
         cells.emplace_back();
+        cellKeys.push_back(key);
     }
     return cells[s.cell];
 }

@@ -24,6 +24,24 @@ public:
     /// must not change the grid.
     template <class Visit>
     void Query(const Bounds& bounds, Visit&& visit);
+    /// Calls `visit(entries, cellKey)` once for each cell that holds one of `owners` and at least
+    /// one other entry (entries in filing order); `visit` must not change the grid.
+    template <class Visit>
+    void ForEachSharedCellOf(const std::vector<int>& owners, Visit&& visit);
+    /// True when `cellKey` (as given by ForEachSharedCellOf) is the lowest cell that both entries'
+    /// boxes touch, so a pair met in several cells is taken in exactly one of them.
+    [[nodiscard]] bool IsFirstSharedCell(int a, int b, uint64_t cellKey) const {
+        const CellRange& ra = slots[static_cast<size_t>(a)].range;
+        const CellRange& rb = slots[static_cast<size_t>(b)].range;
+        return Key(std::max(ra.lo[0], rb.lo[0]), std::max(ra.lo[1], rb.lo[1]), std::max(ra.lo[2], rb.lo[2])) == cellKey;
+    }
+    /// Entries spanning too many cells to file; they are in no cell.
+    [[nodiscard]] const std::vector<int32_t>& LargeEntries() const { return large; }
+    /// True when `entry` is placed in cells (not large and not removed).
+    [[nodiscard]] bool IsInCells(int entry) const {
+        const Slot& s = slots[static_cast<size_t>(entry)];
+        return s.placed && !s.large;
+    }
     /// Cells made so far (empty ones included).
     [[nodiscard]] size_t CellCount() const { return cells.size(); }
 
@@ -45,7 +63,12 @@ private:
     };
 
     [[nodiscard]] CellRange RangeOf(const Bounds& b) const;
-    [[nodiscard]] static uint64_t Key(int32_t x, int32_t y, int32_t z);
+    // Cell coordinates are packed in 21 bits each.
+    static constexpr int32_t kCoordLimit = (1 << 20) - 1;
+    [[nodiscard]] static uint64_t Key(int32_t x, int32_t y, int32_t z) {
+        auto part = [](int32_t v) { return static_cast<uint64_t>(v + kCoordLimit) & 0x1fffffu; };
+        return (part(x) << 42) | (part(y) << 21) | part(z);
+    }
     std::vector<int32_t>& CellAt(int32_t x, int32_t y, int32_t z);
     [[nodiscard]] const std::vector<int32_t>* FindCell(int32_t x, int32_t y, int32_t z) const;
     // True the first time `entry` is seen in the current query.
@@ -69,11 +92,38 @@ private:
     std::vector<TableSlot> table;  // size a power of two
     int tableShift = 64;           // 64 - log2(table size)
     std::vector<std::vector<int32_t>> cells;
+    std::vector<uint64_t> cellKeys;      // per cell
+    std::vector<uint32_t> cellStamps;    // per cell, as `stamps` for entries
+    uint32_t cellStamp = 0;
     std::vector<int32_t> large;
     std::vector<Slot> slots;
     std::vector<uint32_t> stamps;
     uint32_t stamp = 0;
 };
+
+template <class Visit>
+void Grid::ForEachSharedCellOf(const std::vector<int>& owners, Visit&& visit) {
+    if (table.empty()) return;
+    if (cellStamps.size() < cells.size()) cellStamps.resize(cells.size(), cellStamp);
+    if (++cellStamp == 0) {
+        std::fill(cellStamps.begin(), cellStamps.end(), 0u);
+        cellStamp = 1;
+    }
+    for (int e : owners) {
+        const Slot& slot = slots[static_cast<size_t>(e)];
+        if (!slot.placed || slot.large) continue;
+        const CellRange& r = slot.range;
+        for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+            for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
+                    const uint64_t key = Key(x, y, z);
+                    const TableSlot& t = table[SlotOf(key)];
+                    if (t.key != key || cellStamps[t.cell] == cellStamp) continue;
+                    cellStamps[t.cell] = cellStamp;
+                    if (cells[t.cell].size() >= 2) visit(static_cast<const std::vector<int32_t>&>(cells[t.cell]), key);
+                }
+    }
+}
 
 template <class Visit>
 void Grid::Query(const Bounds& bounds, Visit&& visit) {

@@ -95,27 +95,21 @@ public:
 
 private:
     // The inputs of a plain collider's shape as they stood at its last refresh: the collider's
-    // own sizes and every transform from its object up to the root. Unchanged inputs give the
-    // same shape, so a collider that did not move is not computed again.
-    static constexpr int kPoseDepth = 6;
-    struct PoseLevel {
-        const Transform* transform = nullptr;
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
-    };
+    // own sizes and its transform's pose version. Unchanged inputs give the same shape, so a
+    // collider that did not move is not computed again.
     struct ShapeInputs {
         Vec3 center;
         Vec3 sizes;
-        int depth = -1;  // -1: not recorded
-        PoseLevel levels[kPoseDepth];
+        uint32_t poseVersion = 0;
+        bool isRecorded = false;
     };
     struct Entry {
         Collider* collider = nullptr;
+        const Transform* transform = nullptr;  // the collider's object's, for its whole life
         uint64_t id = 0;
         uint32_t serial = 0;
         bool isMover = false;
-        uint8_t plainKind = 0;                // 1 box, 2 sphere, 3 capsule (exactly); 0 any other
+        uint8_t plainKind = 0;                // 1 box, 2 sphere, 3 capsule, 4 mover (exactly); 0 any other
         bool live = false;                    // active and enabled at the last refresh
         ShapeInputs inputs;
         WorldShape shape;
@@ -146,6 +140,11 @@ private:
     void StepBodies(float dt);
     void StepBody(RigidBody& body, float dt, std::vector<int>& own);
     void FindTriggerContacts();
+    /// Whether `e` can be one side of a trigger pair at all: live, with bounds free of NaN.
+    [[nodiscard]] static bool CanPairTriggers(const Entry& e);
+    [[nodiscard]] static bool MayTrigger(const Entry& p, const Entry& q);
+    /// The exact test of a pair that passed MayTrigger; a touching pair joins the found ones.
+    void TestTriggerPair(const Entry& p, const Entry& q);
     void SendTriggerCalls();
     void SendCollisionCalls();
     Contact MakeContact(const Entry& x, const Entry& y, Vec3 point, Vec3 normalFromYToX) const;
@@ -159,6 +158,7 @@ private:
         const SceneObject* object = nullptr;
         Behaviour* carrier = nullptr;
         RigidBody* body = nullptr;
+        uint32_t rank = 0;  // the order of listing, which breaks ties between carriers of one object
     };
     [[nodiscard]] const Carrier* FindCarrier(const SceneObject* object) const;
     std::vector<Carrier> carriers;  // sorted by object address, for lookups only
@@ -173,6 +173,12 @@ private:
     std::vector<RigidBody*> bodyOrder;
     std::vector<std::pair<uint64_t, int>> bodyColliders;  // (body id, entry index), sorted
     std::vector<int> scratchEntries, ownEntries;
+    struct SweepItem {
+        float minX = 0.0f;
+        int entry = 0;
+    };
+    std::vector<SweepItem> sweep;
+    std::vector<int> carried;  // live carried entries, for the trigger pass
     std::vector<SolidNearby> nearby;
     StepStats stats;
 };

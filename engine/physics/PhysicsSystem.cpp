@@ -48,6 +48,10 @@ Vec3 ShapeSizes(const Collider& c, uint8_t kind) {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
             return {capsule.radius, capsule.height, 0.0f};
         }
+        case 4: {
+            const auto& mover = static_cast<const CharacterMover&>(c);
+            return {mover.radius, mover.height, 0.0f};
+        }
         default: return {};
     }
 }
@@ -72,10 +76,15 @@ void PhysicsSystem::AddCollider(Collider* collider) {
     Entry e;
     e.collider = collider;
     e.id = collider->Id();
+    e.transform = &collider->gameObject()->transform();
     e.serial = nextSerial++;
     e.isMover = dynamic_cast<CharacterMover*>(collider) != nullptr;
     const std::type_info& type = typeid(*collider);
-    e.plainKind = type == typeid(BoxCollider) ? 1 : type == typeid(SphereCollider) ? 2 : type == typeid(CapsuleCollider) ? 3 : 0;
+    e.plainKind = type == typeid(BoxCollider)       ? 1
+                  : type == typeid(SphereCollider)  ? 2
+                  : type == typeid(CapsuleCollider) ? 3
+                  : type == typeid(CharacterMover)  ? 4
+                                                    : 0;
     collider->registration.index = static_cast<int>(entries.size());
     collider->registration.serial = e.serial;
     int layer = collider->gameObject()->layer;
@@ -137,11 +146,13 @@ void PhysicsSystem::Refresh() {
     // Bodies win over movers on the same object.
     carriers.clear();
     for (RigidBody* b : bodies)
-        if (b->IsActiveAndEnabled()) carriers.push_back({b->gameObject(), b, b});
+        if (b->IsActiveAndEnabled()) carriers.push_back({b->gameObject(), b, b, static_cast<uint32_t>(carriers.size())});
     for (const Entry& e : entries)
-        if (e.isMover && e.collider->IsActiveAndEnabled()) carriers.push_back({e.collider->gameObject(), e.collider, nullptr});
-    std::stable_sort(carriers.begin(), carriers.end(), [](const Carrier& x, const Carrier& y) {
-        return std::less<const SceneObject*>()(x.object, y.object);
+        if (e.isMover && e.collider->IsActiveAndEnabled())
+            carriers.push_back({e.collider->gameObject(), e.collider, nullptr, static_cast<uint32_t>(carriers.size())});
+    std::sort(carriers.begin(), carriers.end(), [](const Carrier& x, const Carrier& y) {
+        if (x.object != y.object) return std::less<const SceneObject*>()(x.object, y.object);
+        return x.rank < y.rank;
     });
     const bool carriersChanged =
         carriers.size() != lastCarriers.size() ||
@@ -170,43 +181,28 @@ void PhysicsSystem::Refresh() {
 
 bool PhysicsSystem::IsShapeCurrent(const Entry& e) {
     const ShapeInputs& in = e.inputs;
-    if (in.depth < 0 || !SameBits(e.collider->center, in.center) || !SameBits(ShapeSizes(*e.collider, e.plainKind), in.sizes))
-        return false;
-    int k = 0;
-    for (const Transform* t = &e.collider->gameObject()->transform(); t != nullptr; t = t->Parent(), ++k) {
-        if (k >= in.depth) return false;
-        const PoseLevel& l = in.levels[k];
-        if (l.transform != t || !SameBits(t->localPosition, l.position) || !SameBits(t->localRotation, l.rotation) ||
-            !SameBits(t->localScale, l.scale))
-            return false;
-    }
-    return k == in.depth;
+    return in.isRecorded && e.transform->PoseVersion() == in.poseVersion &&
+           SameBits(e.collider->center, in.center) && SameBits(ShapeSizes(*e.collider, e.plainKind), in.sizes);
 }
 
 void PhysicsSystem::RecordShapeInputs(Entry& e) {
     ShapeInputs& in = e.inputs;
-    in.depth = -1;
-    if (e.plainKind == 0) return;
+    in.isRecorded = e.plainKind != 0;
     in.center = e.collider->center;
     in.sizes = ShapeSizes(*e.collider, e.plainKind);
-    int k = 0;
-    for (const Transform* t = &e.collider->gameObject()->transform(); t != nullptr; t = t->Parent(), ++k) {
-        if (k >= kPoseDepth) return;  // too deep to keep: computed every step
-        in.levels[k] = {t, t->localPosition, t->localRotation, t->localScale};
-    }
-    in.depth = k;
+    in.poseVersion = e.transform->PoseVersion();
 }
 
 void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged) {
-    const bool wasStatic = e.live && e.carrier == nullptr;
+    const bool wasLive = e.live;
     e.live = e.collider->IsActiveAndEnabled();
-    // A static collider whose shape inputs and carriers are as they were is as it was.
-    if (e.live && wasStatic && !carriersChanged && IsShapeCurrent(e)) return;
+    // A collider whose shape inputs and carriers are as they were is as it was, carried or not.
+    if (e.live && wasLive && !carriersChanged && IsShapeCurrent(e)) return;
     e.carrier = nullptr;
     e.body = nullptr;
     e.carrierObject = nullptr;
     if (!e.live) {
-        e.inputs.depth = -1;
+        e.inputs.isRecorded = false;
         return;
     }
     e.shape = e.collider->Shape();
@@ -244,6 +240,7 @@ void PhysicsSystem::UpdateCollider(Collider* collider) {
     if (e.collider != collider || !e.live) return;
     e.shape = collider->Shape();
     e.bounds = e.shape.ComputeBounds();
+    RecordShapeInputs(e);
     FileEntry(static_cast<size_t>(index));
 }
 
@@ -368,22 +365,82 @@ PhysicsSystem::Contact PhysicsSystem::MakeContact(const Entry& x, const Entry& y
     return c;
 }
 
+bool PhysicsSystem::CanPairTriggers(const Entry& e) {
+    if (!e.live) return false;
+    // Bounds holding a NaN meet nothing; they are left out so the sweep's order stays strict.
+    const Bounds& b = e.bounds;
+    return !std::isnan(b.min.x) && !std::isnan(b.min.y) && !std::isnan(b.min.z) && !std::isnan(b.max.x) &&
+           !std::isnan(b.max.y) && !std::isnan(b.max.z);
+}
+
+bool PhysicsSystem::MayTrigger(const Entry& p, const Entry& q) {
+    // One side a trigger, one carried, not both of one carrier, and the boxes touch.
+    return (p.collider->isTrigger || q.collider->isTrigger) && p.carrier != q.carrier && p.bounds.Intersects(q.bounds);
+}
+
+void PhysicsSystem::TestTriggerPair(const Entry& p, const Entry& q) {
+    // The carried side is the one that looks; of two carried ones, the lower id.
+    const bool pLooks = q.carrier == nullptr || (p.carrier != nullptr && p.id < q.id);
+    const Entry& e = pLooks ? p : q;
+    const Entry& o = pLooks ? q : p;
+    ++stats.narrowTests;
+    if (Overlaps(e.shape, o.shape)) foundTriggers.push_back(MakeContact(e, o, e.shape.center, Vec3::Up()));
+}
+
 void PhysicsSystem::FindTriggerContacts() {
     foundTriggers.clear();
-    // Only carried colliders look for partners; a pair of carried ones is taken from its lower id.
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& e = entries[i];
-        if (!e.live || e.carrier == nullptr) continue;
-        scratchEntries.clear();
-        grid.Query(e.bounds, [this](int j) { scratchEntries.push_back(j); });
-        for (int j : scratchEntries) {
-            if (static_cast<size_t>(j) == i) continue;
-            const Entry& o = entries[static_cast<size_t>(j)];
-            if (!o.live || (!e.collider->isTrigger && !o.collider->isTrigger)) continue;
-            if (o.carrier == e.carrier || (o.carrier != nullptr && o.id < e.id)) continue;
-            if (!e.bounds.Intersects(o.bounds)) continue;
-            ++stats.narrowTests;
-            if (Overlaps(e.shape, o.shape)) foundTriggers.push_back(MakeContact(e, o, e.shape.center, Vec3::Up()));
+    // Every pair has a carried side, so only the cells of carried colliders are looked at.
+    carried.clear();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].carrier != nullptr && CanPairTriggers(entries[i])) carried.push_back(static_cast<int>(i));
+    // Each such cell is swept along x, so a crowd costs its neighbours, not every pair in the
+    // cell; a pair sharing several cells is taken in its lowest one. The set is sorted at the end.
+    grid.ForEachSharedCellOf(carried, [this](const std::vector<int32_t>& cell, uint64_t cellKey) {
+        sweep.clear();
+        bool anyCarried = false, anyTrigger = false;
+        for (int32_t j : cell) {
+            const Entry& e = entries[static_cast<size_t>(j)];
+            if (!CanPairTriggers(e)) continue;
+            anyCarried = anyCarried || e.carrier != nullptr;
+            anyTrigger = anyTrigger || e.collider->isTrigger;
+            sweep.push_back({e.bounds.min.x, static_cast<int>(j)});
+        }
+        if (!anyCarried || !anyTrigger) return;
+        std::sort(sweep.begin(), sweep.end(), [](const SweepItem& a, const SweepItem& b) {
+            return a.minX != b.minX ? a.minX < b.minX : a.entry < b.entry;
+        });
+        for (size_t i = 0; i < sweep.size(); ++i) {
+            const int x = sweep[i].entry;
+            const Entry& p = entries[static_cast<size_t>(x)];
+            const float maxX = p.bounds.max.x;
+            for (size_t k = i + 1; k < sweep.size() && sweep[k].minX <= maxX; ++k) {
+                const int y = sweep[k].entry;
+                const Entry& q = entries[static_cast<size_t>(y)];
+                if (!MayTrigger(p, q) || !grid.IsFirstSharedCell(x, y, cellKey)) continue;
+                TestTriggerPair(p, q);
+            }
+        }
+    });
+    // Entries too large for cells meet every other entry directly.
+    const std::vector<int32_t>& large = grid.LargeEntries();
+    for (size_t li = 0; li < large.size(); ++li) {
+        const int x = large[li];
+        const Entry& p = entries[static_cast<size_t>(x)];
+        if (!CanPairTriggers(p)) continue;
+        for (size_t lj = li + 1; lj < large.size(); ++lj) {
+            const Entry& q = entries[static_cast<size_t>(large[lj])];
+            if (CanPairTriggers(q) && MayTrigger(p, q)) TestTriggerPair(p, q);
+        }
+        if (p.carrier == nullptr) {
+            for (int j : carried) {
+                const Entry& q = entries[static_cast<size_t>(j)];
+                if (grid.IsInCells(j) && MayTrigger(p, q)) TestTriggerPair(p, q);
+            }
+            continue;
+        }
+        for (size_t j = 0; j < entries.size(); ++j) {
+            const Entry& q = entries[j];
+            if (grid.IsInCells(static_cast<int>(j)) && CanPairTriggers(q) && MayTrigger(p, q)) TestTriggerPair(p, q);
         }
     }
     std::sort(foundTriggers.begin(), foundTriggers.end());

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/physics/Physics.h"
@@ -268,6 +271,174 @@ TEST(StaticZones, FollowTheirParentsFromTheNextStep) {
     EXPECT_EQ(TakeStep(world, log), kEnter);
     holder->transform().localScale = {4, 1, 4};
     EXPECT_EQ(TakeStep(world, log), kExit) << "the holder's scale carried the zone away";
+}
+
+// A carried collider that never moves itself follows its parents too: moved, turned or
+// re-parented, its contacts are where they put it from the next step.
+TEST(CarriedColliders, FollowTheirParentsFromTheNextStep) {
+    World world;
+    CallLog log;
+    BoxCollider* zone = AddBox(world, "Z", {}, {2, 2, 2});
+    zone->isTrigger = true;
+    zone->gameObject()->AddComponent<Recorder>(&log);
+    SceneObject* group = world.CreateObject("Group");
+    SceneObject* other = world.CreateObject("Other");
+    other->transform().localPosition = {0, 0, 20};
+    SceneObject* visitor = world.CreateObject("V", group);
+    visitor->transform().localPosition = {5, 0, 0};
+    visitor->AddComponent<Recorder>(&log);
+    visitor->AddComponent<RigidBody>()->isKinematic = true;
+    visitor->AddComponent<SphereCollider>()->radius = 0.4f;
+
+    EXPECT_EQ(TakeStep(world, log), "");
+    group->transform().localPosition = {-5, 0, 0};
+    EXPECT_EQ(TakeStep(world, log), kEnter) << "the group moved the visitor into the zone";
+    EXPECT_EQ(TakeStep(world, log), kStay);
+    group->transform().localRotation = Quat::Euler(0, 90, 0);
+    EXPECT_EQ(TakeStep(world, log), kExit) << "the group turned the visitor away";
+    group->transform().localRotation = Quat::Identity();
+    EXPECT_EQ(TakeStep(world, log), kEnter);
+    visitor->transform().SetParent(&other->transform(), false);
+    EXPECT_EQ(TakeStep(world, log), kExit) << "the new parent took the visitor away";
+    other->transform().localPosition = {-5, 0, 0};
+    EXPECT_EQ(TakeStep(world, log), kEnter) << "the new parent brought it back";
+    group->transform().localPosition = {50, 0, 0};
+    EXPECT_EQ(TakeStep(world, log), kStay) << "the old parent no longer moves it";
+}
+
+// A trigger carried by a body, teleported between steps: each step sees only where it stands
+// when the step runs, whatever it did in between.
+TEST(TeleportedTriggers, EnterAndExitByWhereTheyStandAtEachStep) {
+    World world;
+    CallLog log;
+    BoxCollider* zone = AddBox(world, "Z", {}, {2, 2, 2});
+    zone->isTrigger = true;
+    zone->gameObject()->AddComponent<Recorder>(&log);
+    SceneObject* visitor = world.CreateObject("V");
+    visitor->transform().localPosition = {-5, 0, 0};
+    visitor->AddComponent<Recorder>(&log);
+    visitor->AddComponent<RigidBody>()->isKinematic = true;
+    auto* sphere = visitor->AddComponent<SphereCollider>();
+    sphere->radius = 0.4f;
+    sphere->isTrigger = true;
+    auto teleport = [&](std::initializer_list<float> xs) {
+        for (float x : xs) visitor->transform().SetPosition({x, 0, 0});
+        return TakeStep(world, log);
+    };
+
+    EXPECT_EQ(teleport({0}), kEnter);
+    EXPECT_EQ(teleport({50, 0}), kStay) << "out and back between two steps";
+    EXPECT_EQ(teleport({50}), kExit);
+    EXPECT_EQ(teleport({0, 50}), "") << "in and out between two steps";
+    EXPECT_EQ(teleport({0.5f}), kEnter);
+    EXPECT_EQ(teleport({-0.5f}), kStay) << "a jump inside the zone";
+    zone->transform()->SetPosition({40, 0, 0});
+    EXPECT_EQ(teleport({}), kExit) << "the zone jumped away";
+    EXPECT_EQ(teleport({40}), kEnter);
+}
+
+// Counts the enter and stay calls of each collider pair (by ids) in a step.
+using PairCalls = std::map<std::pair<uint64_t, uint64_t>, int>;
+class PairRecorder : public engine::Behaviour {
+public:
+    PairCalls* pairs = nullptr;
+    void OnTriggerEnter(Collider* other) override { Note(other); }
+    void OnTriggerStay(Collider* other) override { Note(other); }
+
+private:
+    void Note(Collider* other) {
+        uint64_t own = gameObject()->GetComponent<Collider>()->Id();
+        ++(*pairs)[{std::min(own, other->Id()), std::max(own, other->Id())}];
+    }
+};
+
+// A seeded crowd of carried triggers and solids, small and large, among static zones, walls and a
+// wide floor: each step's pairs are exactly those an all-pairs check finds, each called once a side.
+TEST(TriggerCrowds, PairsMatchAnAllPairsCheckStepAfterStep) {
+    World world;
+    engine::Rng rng(77);
+    PairCalls reported;
+    std::vector<Collider*> colliders;
+    std::vector<SceneObject*> movers;
+    auto record = [&](SceneObject* o, Collider* c) {
+        o->AddComponent<PairRecorder>()->pairs = &reported;
+        colliders.push_back(c);
+    };
+    auto inDisc = [&](float radius) {
+        float angle = rng.Range(0.0f, 6.2831853f);
+        float r = radius * std::sqrt(rng.Range(0.0f, 1.0f));
+        return Vec3{std::cos(angle) * r, rng.Range(-0.5f, 0.5f), std::sin(angle) * r};
+    };
+    BoxCollider* floor = AddBox(world, "Floor", {0, -0.5f, 0}, {300, 1, 300});
+    record(floor->gameObject(), floor);
+    BoxCollider* field = AddBox(world, "Field", {0, 0, 0}, {90, 2, 90});
+    field->isTrigger = true;
+    record(field->gameObject(), field);
+    for (int i = 0; i < 12; ++i) {
+        BoxCollider* box = AddBox(world, "Static", inDisc(6.0f), {rng.Range(0.5f, 3.0f), 2, rng.Range(0.5f, 3.0f)});
+        box->isTrigger = i % 2 == 0;
+        record(box->gameObject(), box);
+    }
+    for (int i = 0; i < 150; ++i) {
+        SceneObject* o = world.CreateObject("Visitor");
+        o->transform().localPosition = inDisc(5.0f);
+        o->AddComponent<RigidBody>()->isKinematic = true;
+        movers.push_back(o);
+        SceneObject* holder = o;
+        // A child collider reaches its body's object too, so a body with two colliders keeps
+        // both on children.
+        if (i % 7 == 0 || i % 11 == 0) holder = world.CreateObject("Hand", o);
+        Collider* c = nullptr;
+        if (i % 3 == 0) {
+            auto* sphere = holder->AddComponent<SphereCollider>();
+            sphere->radius = rng.Range(0.1f, 0.6f);
+            c = sphere;
+        } else {
+            auto* capsule = holder->AddComponent<CapsuleCollider>();
+            capsule->radius = rng.Range(0.2f, 0.5f);
+            capsule->height = rng.Range(1.0f, 2.0f);
+            c = capsule;
+        }
+        c->isTrigger = i % 4 != 1;
+        record(holder, c);
+        if (i % 11 == 0) {  // a second collider of the same carrier, which it never meets
+            SceneObject* twin = world.CreateObject("Twin", o);
+            auto* sphere = twin->AddComponent<SphereCollider>();
+            sphere->isTrigger = true;
+            record(twin, sphere);
+        }
+    }
+    SceneObject* sweeper = world.CreateObject("Sweeper");  // a carried trigger too wide for cells
+    sweeper->transform().localPosition = {30, 0, 0};
+    sweeper->AddComponent<RigidBody>()->isKinematic = true;
+    auto* wide = sweeper->AddComponent<BoxCollider>();
+    wide->size = {40, 2, 40};
+    wide->isTrigger = true;
+    record(sweeper, wide);
+    auto carrierOf = [](const Collider* c) -> const SceneObject* {
+        for (const engine::Transform* t = c->transform(); t != nullptr; t = t->Parent())
+            if (t->gameObject()->GetComponent<RigidBody>() != nullptr) return t->gameObject();
+        return nullptr;
+    };
+
+    for (int step = 0; step < 6; ++step) {
+        reported.clear();
+        FixedStep(world);
+        PairCalls expected;
+        for (size_t i = 0; i < colliders.size(); ++i)
+            for (size_t j = i + 1; j < colliders.size(); ++j) {
+                const Collider* a = colliders[i];
+                const Collider* b = colliders[j];
+                const SceneObject* ca = carrierOf(a);
+                const SceneObject* cb = carrierOf(b);
+                if ((!a->isTrigger && !b->isTrigger) || (ca == nullptr && cb == nullptr) || ca == cb) continue;
+                if (engine::Overlaps(a->Shape(), b->Shape()))
+                    expected[{std::min(a->Id(), b->Id()), std::max(a->Id(), b->Id())}] = 2;
+            }
+        EXPECT_GT(expected.size(), 400u) << "a crowd, step " << step;
+        EXPECT_EQ(reported, expected) << "step " << step;
+        for (SceneObject* o : movers) o->transform().SetPosition(o->transform().Position() + inDisc(0.6f));
+    }
 }
 
 TEST(ContactOrder, TriggerCallsComeInColliderIdOrder) {
