@@ -6,10 +6,7 @@
 namespace engine {
 
 namespace {
-struct Slot {
-    Object* target = nullptr;
-    uint32_t generation = 1;
-};
+using registry::detail::Slot;
 
 // Slot 0 is never used, so id 0 means none.
 std::vector<Slot>& Slots() {
@@ -24,7 +21,6 @@ thread_local uint64_t tNextId = 0;
 thread_local const std::unordered_map<uint64_t, uint64_t>* tRemap = nullptr;
 
 uint32_t IndexOf(uint64_t id) { return static_cast<uint32_t>(id & 0xffffffffu); }
-uint32_t GenerationOf(uint64_t id) { return static_cast<uint32_t>(id >> 32); }
 
 uint64_t Allocate() {
     auto& slots = Slots();
@@ -35,19 +31,15 @@ uint64_t Allocate() {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.push_back({});
+        // Lookups read the table through these, so they follow every growth.
+        registry::detail::slotData = slots.data();
+        registry::detail::slotCount = static_cast<uint32_t>(slots.size());
     }
     return (static_cast<uint64_t>(slots[index].generation) << 32) | index;
 }
 }  // namespace
 
 namespace registry {
-Object* Lookup(uint64_t id) {
-    auto& slots = Slots();
-    uint32_t index = IndexOf(id);
-    if (index == 0 || index >= slots.size()) return nullptr;
-    const Slot& s = slots[index];
-    return s.generation == GenerationOf(id) ? s.target : nullptr;
-}
 uint64_t Reserve() { return Allocate(); }
 void UseReservedIdForNextObject(uint64_t id) { tNextId = id; }
 void SetRemap(const std::unordered_map<uint64_t, uint64_t>* map) { tRemap = map; }

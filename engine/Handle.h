@@ -23,8 +23,24 @@ private:
 };
 
 namespace registry {
+namespace detail {
+struct Slot {
+    Object* target = nullptr;
+    uint32_t generation = 1;
+};
+// The slot table as Handle.cpp keeps it, read inline by every handle: an id is {generation,
+// index}, and slot 0 never holds a target, so id 0 reads as none.
+inline const Slot* slotData = nullptr;
+inline uint32_t slotCount = 0;
+}  // namespace detail
+
 /// The live object with this id, or null.
-Object* Lookup(uint64_t id);
+[[nodiscard]] inline Object* Lookup(uint64_t id) {
+    const auto index = static_cast<uint32_t>(id & 0xffffffffu);
+    if (index >= detail::slotCount) return nullptr;
+    const detail::Slot& s = detail::slotData[index];
+    return s.generation == static_cast<uint32_t>(id >> 32) ? s.target : nullptr;
+}
 /// Reserves an id for the next Object constructed on this thread (clones get ids before copying).
 uint64_t Reserve();
 void UseReservedIdForNextObject(uint64_t id);
