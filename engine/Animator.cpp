@@ -1,6 +1,7 @@
 #include "engine/Animator.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -67,22 +68,40 @@ std::string Describe(const AnimatorCall& call) {
 // ---------------------------------------------------------------- parameters
 
 const Animator::Parameter* Animator::Find(std::string_view name) const {
-    for (const Parameter& p : parameters)
-        if (p.name == name) return &p;
-    return nullptr;
+    const uint32_t slot = SlotOf(name);
+    return slot != kNoSlot && parameters[slot].present ? &parameters[slot] : nullptr;
 }
 
 Animator::Parameter* Animator::Find(std::string_view name) {
     return const_cast<Parameter*>(std::as_const(*this).Find(name));
 }
 
+uint32_t Animator::SlotOf(std::string_view name) const {
+    for (size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i].name == name) return static_cast<uint32_t>(i);
+    return kNoSlot;
+}
+
+uint32_t Animator::SlotFor(std::string_view name) {
+    const uint32_t slot = SlotOf(name);
+    if (slot != kNoSlot) return slot;
+    parameters.push_back({std::string(name), AnimatorParameterType::Float, 0.0, 0.0, false, false});
+    return static_cast<uint32_t>(parameters.size() - 1);
+}
+
+uint32_t Animator::SlotOf(AnimatorParameterId parameter) const {
+    const auto value = static_cast<uint32_t>(parameter);
+    assert(value >= 1 && value <= parameters.size() && "a parameter id of another animator");
+    return value >= 1 && value <= parameters.size() ? value - 1 : kNoSlot;
+}
+
+AnimatorParameterId Animator::ParameterId(std::string_view name) {
+    return static_cast<AnimatorParameterId>(SlotFor(name) + 1);
+}
+
 void Animator::Declare(std::string_view name, AnimatorParameterType type, double defaultValue) {
-    Parameter* p = Find(name);
-    if (p == nullptr) {
-        parameters.push_back({std::string(name), type, defaultValue, defaultValue, true});
-        return;
-    }
-    *p = {p->name, type, defaultValue, defaultValue, true};
+    Parameter& p = parameters[SlotFor(name)];
+    p = {p.name, type, defaultValue, defaultValue, true, true};
 }
 
 void Animator::DeclareInteger(std::string_view name, int defaultValue) {
@@ -96,20 +115,27 @@ void Animator::DeclareBool(std::string_view name, bool defaultValue) {
 }
 void Animator::DeclareTrigger(std::string_view name) { Declare(name, AnimatorParameterType::Trigger, 0.0); }
 
-Animator::Parameter* Animator::Writable(std::string_view name, AnimatorParameterType type) {
-    Parameter* p = Find(name);
-    if (p == nullptr) {
-        parameters.push_back({std::string(name), type, 0.0, 0.0, false});
-        return &parameters.back();
+Animator::Parameter* Animator::Writable(uint32_t slot, AnimatorParameterType type) {
+    Parameter& p = parameters[slot];
+    if (!p.present) {
+        // A name never written (or dropped by Rebind) is created by the write, with its type.
+        p = {p.name, type, 0.0, 0.0, false, true};
+        return &p;
     }
-    if (p->type == type) return p;
-    if (std::find(warnedNames.begin(), warnedNames.end(), name) == warnedNames.end()) {
-        warnedNames.emplace_back(name);
-        Log::Warning("animator", "parameter '" + std::string(name) + "' on " +
+    if (p.type == type) return &p;
+    if (std::find(warnedNames.begin(), warnedNames.end(), p.name) == warnedNames.end()) {
+        warnedNames.push_back(p.name);
+        Log::Warning("animator", "parameter '" + p.name + "' on " +
                                      (gameObject() ? gameObject()->name : std::string("?")) + " is a " +
-                                     TypeName(p->type) + ", not a " + TypeName(type) + "; write ignored");
+                                     TypeName(p.type) + ", not a " + TypeName(type) + "; write ignored");
     }
     return nullptr;
+}
+
+void Animator::Write(uint32_t slot, AnimatorCallKind kind, AnimatorParameterType type, double value) {
+    if (slot == kNoSlot) return;
+    Record(kind, slot, value, 0);
+    if (Parameter* p = Writable(slot, type)) p->value = value;
 }
 
 double Animator::Read(std::string_view name, AnimatorParameterType type) const {
@@ -118,28 +144,32 @@ double Animator::Read(std::string_view name, AnimatorParameterType type) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    Record(AnimatorCallKind::SetInteger, name, value, 0);
-    if (Parameter* p = Writable(name, AnimatorParameterType::Int)) p->value = value;
+    Write(SlotFor(name), AnimatorCallKind::SetInteger, AnimatorParameterType::Int, value);
 }
-
 void Animator::SetFloat(std::string_view name, float value) {
-    Record(AnimatorCallKind::SetFloat, name, value, 0);
-    if (Parameter* p = Writable(name, AnimatorParameterType::Float)) p->value = value;
+    Write(SlotFor(name), AnimatorCallKind::SetFloat, AnimatorParameterType::Float, value);
 }
-
 void Animator::SetBool(std::string_view name, bool value) {
-    Record(AnimatorCallKind::SetBool, name, value ? 1.0 : 0.0, 0);
-    if (Parameter* p = Writable(name, AnimatorParameterType::Bool)) p->value = value ? 1.0 : 0.0;
+    Write(SlotFor(name), AnimatorCallKind::SetBool, AnimatorParameterType::Bool, value ? 1.0 : 0.0);
 }
-
 void Animator::SetTrigger(std::string_view name) {
-    Record(AnimatorCallKind::SetTrigger, name, 1.0, 0);
-    if (Parameter* p = Writable(name, AnimatorParameterType::Trigger)) p->value = 1.0;
+    Write(SlotFor(name), AnimatorCallKind::SetTrigger, AnimatorParameterType::Trigger, 1.0);
+}
+void Animator::ResetTrigger(std::string_view name) {
+    Write(SlotFor(name), AnimatorCallKind::ResetTrigger, AnimatorParameterType::Trigger, 0.0);
 }
 
-void Animator::ResetTrigger(std::string_view name) {
-    Record(AnimatorCallKind::ResetTrigger, name, 0.0, 0);
-    if (Parameter* p = Writable(name, AnimatorParameterType::Trigger)) p->value = 0.0;
+void Animator::SetInteger(AnimatorParameterId parameter, int value) {
+    Write(SlotOf(parameter), AnimatorCallKind::SetInteger, AnimatorParameterType::Int, value);
+}
+void Animator::SetFloat(AnimatorParameterId parameter, float value) {
+    Write(SlotOf(parameter), AnimatorCallKind::SetFloat, AnimatorParameterType::Float, value);
+}
+void Animator::SetBool(AnimatorParameterId parameter, bool value) {
+    Write(SlotOf(parameter), AnimatorCallKind::SetBool, AnimatorParameterType::Bool, value ? 1.0 : 0.0);
+}
+void Animator::SetTrigger(AnimatorParameterId parameter) {
+    Write(SlotOf(parameter), AnimatorCallKind::SetTrigger, AnimatorParameterType::Trigger, 1.0);
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -180,7 +210,7 @@ Animator::LayerState* Animator::Layer(int index, std::string_view caller) {
 }
 
 void Animator::SetLayerWeight(int index, float weight) {
-    Record(AnimatorCallKind::SetLayerWeight, {}, weight, index);
+    Record(AnimatorCallKind::SetLayerWeight, 0, weight, index);
     if (std::isnan(weight)) {
         Log::Warning("animator", "SetLayerWeight: NaN weight ignored");
         return;
@@ -195,7 +225,9 @@ float Animator::GetLayerWeight(int index) const {
 }
 
 void Animator::Play(std::string_view stateName, int layer) {
-    Record(AnimatorCallKind::Play, stateName, 0.0, layer);
+    auto known = std::find(stateNames.begin(), stateNames.end(), stateName);
+    if (known == stateNames.end()) known = stateNames.emplace(stateNames.end(), stateName);
+    Record(AnimatorCallKind::Play, static_cast<uint32_t>(known - stateNames.begin()), 0.0, layer);
     if (LayerState* l = Layer(layer, "Play")) l->state.assign(stateName);
 }
 
@@ -206,34 +238,46 @@ const std::string& Animator::CurrentState(int layer) const {
 }
 
 void Animator::Rebind() {
-    Record(AnimatorCallKind::Rebind, {}, 0.0, 0);
-    std::erase_if(parameters, [](const Parameter& p) { return !p.declared; });
-    for (Parameter& p : parameters) p.value = p.defaultValue;
+    Record(AnimatorCallKind::Rebind, 0, 0.0, 0);
+    for (Parameter& p : parameters) {
+        if (!p.declared) p.present = false;
+        p.value = p.defaultValue;
+    }
     layerStates.clear();
     SyncLayers();
 }
 
 // ---------------------------------------------------------------- record
 
-void Animator::Record(AnimatorCallKind kind, std::string_view name, double value, int layer) {
+void Animator::Record(AnimatorCallKind kind, uint32_t name, double value, int layer) {
     ++callCount;
     if (record.size() < kRecordCapacity) {
-        record.push_back({kind, std::string(name), value, layer});
+        record.push_back({kind, name, value, layer});
         return;
     }
-    // Overwriting in place reuses each slot's string storage, so a full record stops allocating.
-    AnimatorCall& slot = record[recordNext];
-    slot.kind = kind;
-    slot.name.assign(name);
-    slot.value = value;
-    slot.layer = layer;
+    record[recordNext] = {kind, name, value, layer};
     recordNext = (recordNext + 1) % kRecordCapacity;
+}
+
+AnimatorCall Animator::Expand(const RecordedCall& call) const {
+    AnimatorCall out{call.kind, {}, call.value, call.layer};
+    switch (call.kind) {
+        case AnimatorCallKind::SetInteger:
+        case AnimatorCallKind::SetFloat:
+        case AnimatorCallKind::SetBool:
+        case AnimatorCallKind::SetTrigger:
+        case AnimatorCallKind::ResetTrigger: out.name = parameters[call.name].name; break;
+        case AnimatorCallKind::Play: out.name = stateNames[call.name]; break;
+        case AnimatorCallKind::SetLayerWeight:
+        case AnimatorCallKind::Rebind: break;
+    }
+    return out;
 }
 
 std::vector<AnimatorCall> Animator::Calls() const {
     std::vector<AnimatorCall> out;
     out.reserve(record.size());
-    for (size_t i = 0; i < record.size(); ++i) out.push_back(record[(recordNext + i) % record.size()]);
+    for (size_t i = 0; i < record.size(); ++i) out.push_back(Expand(record[(recordNext + i) % record.size()]));
     return out;
 }
 

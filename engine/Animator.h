@@ -33,6 +33,9 @@ struct AnimatorCall {
     bool operator==(const AnimatorCall&) const = default;
 };
 
+/// A parameter resolved once from its name by Animator::ParameterId; None is no parameter.
+enum class AnimatorParameterId : uint32_t { None = 0 };
+
 /// A one-line description such as "SetInteger State 1" or "Play Walk layer 0".
 [[nodiscard]] std::string Describe(const AnimatorCall& call);
 
@@ -66,6 +69,20 @@ public:
     void SetTrigger(std::string_view name);
     /// Clears a trigger.
     void ResetTrigger(std::string_view name);
+
+    /// The id of parameter `name` on this animator (a clone of it shares its ids), for writes
+    /// on per-frame paths without a search by name. The name need not exist yet: a write through
+    /// the id does, and records, exactly what the write by name would. Valid for the animator's
+    /// life, Rebind included.
+    [[nodiscard]] AnimatorParameterId ParameterId(std::string_view name);
+    /// SetInteger by id; an id of another animator is a caller's bug and is ignored.
+    void SetInteger(AnimatorParameterId parameter, int value);
+    /// SetFloat by id, as SetInteger.
+    void SetFloat(AnimatorParameterId parameter, float value);
+    /// SetBool by id, as SetInteger.
+    void SetBool(AnimatorParameterId parameter, bool value);
+    /// SetTrigger by id, as SetInteger.
+    void SetTrigger(AnimatorParameterId parameter);
 
     /// Reads an int parameter; a name never declared or of another type reads 0.
     [[nodiscard]] int GetInteger(std::string_view name) const;
@@ -102,35 +119,77 @@ public:
     void ClearCalls();
 
 private:
+    // Parameter slots are never removed, so an id (slot + 1) stays valid; a slot that Rebind
+    // dropped, or one resolved by id before any write, is absent until written again.
     struct Parameter {
         std::string name;
         AnimatorParameterType type = AnimatorParameterType::Float;
         double value = 0.0;
         double defaultValue = 0.0;
         bool declared = false;
+        bool present = true;
     };
     struct LayerState {
         float weight = 0.0f;
         std::string state;
     };
+    // One recorded call; the name is a parameter slot for parameter calls, a state name's index
+    // for Play, unused otherwise. Plain values, so recording never allocates once full.
+    struct RecordedCall {
+        AnimatorCallKind kind = AnimatorCallKind::Rebind;
+        uint32_t name = 0;
+        double value = 0.0;
+        int layer = 0;
+    };
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
 
     [[nodiscard]] const Parameter* Find(std::string_view name) const;
     Parameter* Find(std::string_view name);
+    // The slot named `name`, present or not; kNoSlot when there is none.
+    [[nodiscard]] uint32_t SlotOf(std::string_view name) const;
+    // The slot named `name`, made (absent) when there is none.
+    uint32_t SlotFor(std::string_view name);
+    // The slot of `id`, or kNoSlot (after a debug assert) for an id this animator never gave.
+    [[nodiscard]] uint32_t SlotOf(AnimatorParameterId parameter) const;
     void Declare(std::string_view name, AnimatorParameterType type, double defaultValue);
-    // The parameter to write, or null (after a warning) when the name has another type.
-    Parameter* Writable(std::string_view name, AnimatorParameterType type);
+    // The parameter to write, or null (after a warning) when the slot holds another type.
+    Parameter* Writable(uint32_t slot, AnimatorParameterType type);
+    // Records the call, then writes `value` when the slot takes `type`.
+    void Write(uint32_t slot, AnimatorCallKind kind, AnimatorParameterType type, double value);
     [[nodiscard]] double Read(std::string_view name, AnimatorParameterType type) const;
     // Runtime layer state follows the editor list, which may grow after creation.
     void SyncLayers() const;
     LayerState* Layer(int index, std::string_view caller);
-    void Record(AnimatorCallKind kind, std::string_view name, double value, int layer);
+    void Record(AnimatorCallKind kind, uint32_t name, double value, int layer);
+    [[nodiscard]] AnimatorCall Expand(const RecordedCall& call) const;
 
     std::vector<Parameter> parameters;
+    std::vector<std::string> stateNames;  // every state name Play was given, first use first
     mutable std::vector<LayerState> layerStates;
     std::vector<std::string> warnedNames;
-    std::vector<AnimatorCall> record;  // ring buffer once full
+    std::vector<RecordedCall> record;  // ring buffer once full
     size_t recordNext = 0;
     uint64_t callCount = 0;
+};
+
+/// A parameter name that keeps the id it has on the animator it was last used with, so a
+/// component's per-frame writes search by name only when it meets another animator.
+class AnimatorParameter {
+public:
+    constexpr explicit AnimatorParameter(std::string_view parameterName) : name(parameterName) {}
+    /// The id of this name on `animator`; `name` must outlive this object (a literal or constant).
+    [[nodiscard]] AnimatorParameterId On(Animator& animator) {
+        if (animator.Id() != animatorId) {
+            id = animator.ParameterId(name);
+            animatorId = animator.Id();
+        }
+        return id;
+    }
+
+private:
+    std::string_view name;
+    uint64_t animatorId = 0;  // object ids are never reused, so a new animator always misses
+    AnimatorParameterId id = AnimatorParameterId::None;
 };
 
 }  // namespace engine

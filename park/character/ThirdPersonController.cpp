@@ -1,5 +1,6 @@
-// The character's per-frame work runs in a fixed order: the animator is looked up again (so one
-// added later is found), then jump and gravity, then the ground check, then the move.
+// The character's per-frame work runs in a fixed order: the animator is looked up again when the
+// hierarchy changed (so one added later is found), then jump and gravity, then the ground check,
+// then the move.
 #include "park/character/ThirdPersonController.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@
 
 namespace {
 constexpr std::string_view kTag = "player";
-constexpr std::string_view kSpeed = "Speed";
-constexpr std::string_view kGrounded = "Grounded";
-constexpr std::string_view kJump = "Jump";
-constexpr std::string_view kFreeFall = "FreeFall";
-constexpr std::string_view kMotionSpeed = "MotionSpeed";
 
 int AnimatorId(std::string_view name) { return static_cast<int>(std::hash<std::string_view>{}(name)); }
 
@@ -59,6 +55,7 @@ float SmoothDampAngle(float current, float target, float& velocity, float smooth
 }  // namespace
 
 void ThirdPersonController::Awake() {
+    animatorSearchedAt = 0;  // a clone looks its own animator up
     if (!_mainCamera) _mainCamera = engine::World::Current().FindWithTag(Tags::MainCamera);
     dollarPickup = GetComponent<DollarPickup>();
     if (DirectionArrow* arrow = GetComponent<DirectionArrow>()) mDirectionArrow = arrow;
@@ -83,7 +80,12 @@ void ThirdPersonController::Start() {
 }
 
 void ThirdPersonController::Update() {
-    _animator = GetComponent<engine::Animator>();
+    // Looked up again only after a component or an object came, went, showed or hid, which is
+    // all that can change what the lookup finds.
+    if (const uint64_t version = engine::World::Current().HierarchyVersion(); version != animatorSearchedAt) {
+        _animator = GetComponent<engine::Animator>();
+        animatorSearchedAt = version;
+    }
     _hasAnimator = static_cast<bool>(_animator);
     JumpAndGravity();
     GroundedCheck();
@@ -135,19 +137,19 @@ void ThirdPersonController::JumpAndGravity() {
     if (Grounded) {
         _fallTimeoutDelta = FallTimeout;
         if (animator) {
-            animator->SetBool(kJump, false);
-            animator->SetBool(kFreeFall, false);
+            animator->SetBool(jumpParameter.On(*animator), false);
+            animator->SetBool(freeFallParameter.On(*animator), false);
         }
         if (_verticalVelocity < 0.0f) _verticalVelocity = -2.0f;
         if (input && input->jump && _jumpTimeoutDelta <= 0.0f) {
             _verticalVelocity = std::sqrt(JumpHeight * -2.0f * Gravity);
-            if (animator) animator->SetBool(kJump, true);
+            if (animator) animator->SetBool(jumpParameter.On(*animator), true);
         }
         if (_jumpTimeoutDelta >= 0.0f) _jumpTimeoutDelta -= dt;
     } else {
         _jumpTimeoutDelta = JumpTimeout;
         if (_fallTimeoutDelta >= 0.0f) _fallTimeoutDelta -= dt;
-        else if (animator) animator->SetBool(kFreeFall, true);
+        else if (animator) animator->SetBool(freeFallParameter.On(*animator), true);
         if (input) input->jump = false;
     }
     if (_verticalVelocity < _terminalVelocity) _verticalVelocity += Gravity * dt;
@@ -158,7 +160,7 @@ void ThirdPersonController::GroundedCheck() {
     const engine::Vec3 sphere{p.x, p.y - GroundedOffset, p.z};
     auto& physics = engine::World::Current().System<engine::PhysicsSystem>();
     Grounded = physics.CheckSphere(sphere, GroundedRadius, static_cast<uint32_t>(GroundLayers), false);
-    if (engine::Animator* a = _animator.Get()) a->SetBool(kGrounded, Grounded);
+    if (engine::Animator* a = _animator.Get()) a->SetBool(groundedParameter.On(*a), Grounded);
 }
 
 void ThirdPersonController::Move() {
@@ -204,8 +206,8 @@ void ThirdPersonController::Move() {
     if (mover) mover->Move(targetDirection * (_speed * dt) + engine::Vec3{0.0f, _verticalVelocity * dt, 0.0f});
 
     if (engine::Animator* a = _animator.Get()) {
-        a->SetFloat(kSpeed, _animationBlend);
-        a->SetFloat(kMotionSpeed, inputMagnitude);
+        a->SetFloat(speedParameter.On(*a), _animationBlend);
+        a->SetFloat(motionSpeedParameter.On(*a), inputMagnitude);
     }
 }
 

@@ -3,6 +3,8 @@
 // capsule, feeding the animator. It also carries the game's walking speed, the busy flag and
 // the give-ticket and hoverboard poses; releasing the stick stops it and disables it 0.1 s later.
 #pragma once
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/Animator.h"
@@ -76,6 +78,19 @@ private:
     engine::Handle<engine::InputHolder> _playerInput;
     engine::Handle<engine::Animator> _animator;
     engine::Handle<engine::CharacterMover> _controller;
+    // The world's hierarchy version when _animator was last looked up; 0 for never.
+    uint64_t animatorSearchedAt = 0;
+    // The animator's parameters written every frame, each resolved once per animator.
+    static constexpr std::string_view kSpeed = "Speed";
+    static constexpr std::string_view kGrounded = "Grounded";
+    static constexpr std::string_view kJump = "Jump";
+    static constexpr std::string_view kFreeFall = "FreeFall";
+    static constexpr std::string_view kMotionSpeed = "MotionSpeed";
+    engine::AnimatorParameter speedParameter{kSpeed};
+    engine::AnimatorParameter groundedParameter{kGrounded};
+    engine::AnimatorParameter jumpParameter{kJump};
+    engine::AnimatorParameter freeFallParameter{kFreeFall};
+    engine::AnimatorParameter motionSpeedParameter{kMotionSpeed};
 
 public:
     engine::Handle<engine::InputHolder> _input;

@@ -69,10 +69,20 @@ void TicketCounter::StepTimer() {
         bar->SetFillAmount(sellingTimeTemp / sellingTime);
 }
 
+NpcController* TicketCounter::HeadVisitor() {
+    engine::SceneObject* head = TicketLine.empty() ? nullptr : TicketLine.front().Get();
+    if (head == nullptr || head->IsDestroyPending()) return nullptr;
+    NpcController* visitor = headVisitor.Get();
+    if (visitor == nullptr || visitor->gameObject() != head) {
+        visitor = head->GetComponent<NpcController>();
+        headVisitor = visitor;
+    }
+    return visitor;
+}
+
 void TicketCounter::ServeHeadWhenDue() {
     if (sellingTimeTemp > 0.0f || once || TicketLine.empty()) return;
-    engine::SceneObject* head = TicketLine.front().Get();
-    NpcController* visitor = head != nullptr ? head->GetComponent<NpcController>() : nullptr;
+    NpcController* visitor = HeadVisitor();
     if (visitor == nullptr || !visitor->inQueue) return;
     once = true;
     StartSequence(ReleasePosition(), "ReleasePosition");

@@ -111,6 +111,10 @@ private:
     void ServeHeadWhenDue();
     void PullCharacter();
     [[nodiscard]] bool HasSellingTime();
+    // The visitor component of the line's head, as GetComponent finds it; kept while the same
+    // object heads the line, since a visitor keeps its component for its whole life.
+    NpcController* HeadVisitor();
 
     bool warnedNoSellingTime = false;
+    engine::Handle<NpcController> headVisitor;
 };

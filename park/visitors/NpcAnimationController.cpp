@@ -2,7 +2,6 @@
 
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
-#include "park/core/SceneNames.h"
 
 namespace {
 // Variant ranges of the animator's "State"; upper ends are exclusive, as the random source takes them.
@@ -21,13 +20,14 @@ void NpcAnimationController::Start() { PlayAnim(); }
 void NpcAnimationController::PlayAnim() {
     engine::Animator* animator = AnimatorComponent.Get();
     if (animator == nullptr) return;
+    const engine::AnimatorParameterId state = stateParameter.On(*animator);
     switch (animState) {
-        case Idle: animator->SetInteger(AnimatorParams::State, 0); break;
-        case Walk: animator->SetInteger(AnimatorParams::State, 1); break;
-        case Run: animator->SetInteger(AnimatorParams::State, 2); break;
-        case Sit: animator->SetInteger(AnimatorParams::State, 3); break;
-        case Buffer: animator->SetInteger(AnimatorParams::State, engine::Random::Range(kBufferFirst, kBufferEnd)); break;
-        case Dead: animator->SetInteger(AnimatorParams::State, engine::Random::Range(kDeadFirst, kDeadEnd)); break;
+        case Idle: animator->SetInteger(state, 0); break;
+        case Walk: animator->SetInteger(state, 1); break;
+        case Run: animator->SetInteger(state, 2); break;
+        case Sit: animator->SetInteger(state, 3); break;
+        case Buffer: animator->SetInteger(state, engine::Random::Range(kBufferFirst, kBufferEnd)); break;
+        case Dead: animator->SetInteger(state, engine::Random::Range(kDeadFirst, kDeadEnd)); break;
         default: break;
     }
 }

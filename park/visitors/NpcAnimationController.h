@@ -5,6 +5,7 @@
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
+#include "park/core/SceneNames.h"
 
 class NpcAnimationController : public engine::Behaviour {
 public:
@@ -41,4 +42,8 @@ public:
     void PlayHoldingAnimation();
     /// Holding pose off: animator layer 1 at weight 0.
     void StopPlayingHoldingAnimation();
+
+private:
+    // Written every physics step while the visitor walks, so its id is resolved once per animator.
+    engine::AnimatorParameter stateParameter{AnimatorParams::State};
 };

@@ -189,6 +189,70 @@ TEST(Animator, TheRecordKeepsOnlyTheLatestCalls) {
     EXPECT_EQ(a.GetInteger("State"), total - 1) << "clearing the record keeps the state";
 }
 
+TEST(Animator, WritesThroughResolvedIdsReadRecordAndWarnAsWritesByName) {
+    // The same calls on two animators, one by name and one through ids resolved up front
+    // (before some names exist, and across a Rebind that drops the undeclared ones).
+    Single<Animator> byName;
+    Single<Animator> byId;
+    Animator& n = *byName.component;
+    Animator& d = *byId.component;
+    for (Animator* a : {&n, &d}) {
+        a->DeclareInteger("State", 3);
+        a->DeclareTrigger("Kick");
+    }
+    const auto state = d.ParameterId("State");
+    const auto speed = d.ParameterId("Speed");
+    const auto grounded = d.ParameterId("Grounded");
+    const auto kick = d.ParameterId("Kick");
+    EXPECT_FALSE(d.HasParameter("Speed")) << "resolving an id creates nothing";
+    EXPECT_EQ(d.ParameterId("State"), state);
+
+    LogCapture log;
+    n.SetInteger("State", 1);
+    d.SetInteger(state, 1);
+    n.SetFloat("Speed", 2.5f);
+    d.SetFloat(speed, 2.5f);
+    n.SetBool("Grounded", true);
+    d.SetBool(grounded, true);
+    n.SetFloat("State", 9.0f);  // another type: recorded, ignored, warned once
+    d.SetFloat(state, 9.0f);
+    n.SetTrigger("Kick");
+    d.SetTrigger(kick);
+    n.Rebind();
+    d.Rebind();
+    EXPECT_FALSE(d.HasParameter("Speed"));
+    n.SetBool("Speed", true);  // dropped by Rebind, so the write makes it anew with its own type
+    d.SetBool(speed, true);
+
+    EXPECT_EQ(Described(d), Described(n));
+    EXPECT_EQ(d.CallCount(), n.CallCount());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
+    for (Animator* a : {&n, &d}) {
+        EXPECT_EQ(a->GetInteger("State"), 3);
+        EXPECT_TRUE(a->GetBool("Speed"));
+        EXPECT_EQ(a->GetFloat("Speed"), 0.0f);
+        EXPECT_FALSE(a->HasParameter("Grounded"));
+        EXPECT_FALSE(a->IsTriggerSet("Kick"));
+    }
+}
+
+TEST(Animator, AParameterNameResolvesAgainOnEachAnimatorItMeets) {
+    engine::World world;
+    engine::SceneObject* first = world.CreateObject("First");
+    engine::SceneObject* second = world.CreateObject("Second");
+    Animator* a = first->AddComponent<Animator>();
+    Animator* b = second->AddComponent<Animator>();
+    b->DeclareFloat("Other");  // so "State" sits in another slot on b
+    engine::AnimatorParameter state{"State"};
+    a->SetInteger(state.On(*a), 4);
+    b->SetInteger(state.On(*b), 5);
+    a->SetInteger(state.On(*a), 6);
+    EXPECT_EQ(a->GetInteger("State"), 6);
+    EXPECT_EQ(b->GetInteger("State"), 5);
+    EXPECT_EQ(b->GetFloat("Other"), 0.0f);
+    EXPECT_EQ(Described(*b), std::vector<std::string>{"SetInteger State 5"});
+}
+
 // ---------------------------------------------------------------- AudioSource
 
 // A source made with playOnAwake off, so each test plays when it chooses.
