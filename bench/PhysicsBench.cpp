@@ -121,15 +121,12 @@ BENCHMARK(BM_PhysicsStepWithKinematicBodies)->Unit(benchmark::kMicrosecond);
 constexpr int kCrowd = 300;
 constexpr float kCrowdRadius = 4.0f;
 
-void BM_PhysicsStepWithACrowd(benchmark::State& state) {
-    engine::WorldOptions options;
-    options.fps = 50.0;
-    engine::World world(options);
+void BuildCrowd(engine::World& world, int count, float radius) {
     engine::Rng rng(20240611);
-    for (int i = 0; i < kCrowd; ++i) {
+    for (int i = 0; i < count; ++i) {
         engine::SceneObject* o = world.CreateObject("Visitor");
         const float angle = rng.Range(0.0f, 6.2831853f);
-        const float r = kCrowdRadius * std::sqrt(rng.Range(0.0f, 1.0f));
+        const float r = radius * std::sqrt(rng.Range(0.0f, 1.0f));
         o->transform().localPosition = {std::cos(angle) * r, 0.0f, std::sin(angle) * r};
         auto* w = o->AddComponent<Wanderer>();
         w->useMover = false;
@@ -143,8 +140,26 @@ void BM_PhysicsStepWithACrowd(benchmark::State& state) {
         capsule->center = {0, 0.9f, 0};
         capsule->isTrigger = true;
     }
+}
+
+void BM_PhysicsStepWithACrowd(benchmark::State& state) {
+    engine::WorldOptions options;
+    options.fps = 50.0;
+    engine::World world(options);
+    BuildCrowd(world, kCrowd, kCrowdRadius);
     StepAndReport(state, world);
 }
 BENCHMARK(BM_PhysicsStepWithACrowd)->Unit(benchmark::kMicrosecond);
+
+// The same crowd's density over four times the area: a trigger pass that grows with the
+// neighbours of each capsule, not with the capsules in a cell, costs the same per contact.
+void BM_PhysicsStepWithAWideCrowd(benchmark::State& state) {
+    engine::WorldOptions options;
+    options.fps = 50.0;
+    engine::World world(options);
+    BuildCrowd(world, 4 * kCrowd, 2.0f * kCrowdRadius);
+    StepAndReport(state, world);
+}
+BENCHMARK(BM_PhysicsStepWithAWideCrowd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

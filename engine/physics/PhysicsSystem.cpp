@@ -166,6 +166,11 @@ void PhysicsSystem::Refresh() {
     bodyColliders.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         Entry& e = entries[i];
+        // The common case first: a live collider with its inputs as they were is left as it is.
+        if (!regrid && !carriersChanged && e.live && IsShapeCurrent(e) && e.collider->IsActiveAndEnabled()) {
+            if (e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
+            continue;
+        }
         const bool wasLive = e.live;
         const Bounds wasBounds = e.bounds;
         RefreshEntry(e, carriersChanged);
