@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kDiagonal = 1.41421356f;
+// Marks are 2 * query and 2 * query + 1, so queries restart before the mark would overflow.
+constexpr uint32_t kLastQuery = 0x7fffffffu;
 
 // The grid's steps, sides first: of two equally short ways into a cell, the one found first is kept.
 constexpr float kStepCost[8] = {1.0f, 1.0f, 1.0f, 1.0f, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
@@ -48,14 +50,47 @@ void GridPlanner::Prepare(size_t cellCount) {
     query = 0;
 }
 
-GridPlanner::OpenEntry GridPlanner::Entry(float f, float h, uint32_t cell) {
-    return {(static_cast<uint64_t>(std::bit_cast<uint32_t>(f)) << 32) | std::bit_cast<uint32_t>(h), cell};
+uint64_t GridPlanner::Key(float f, float h) {
+    return (static_cast<uint64_t>(std::bit_cast<uint32_t>(f)) << 32) | std::bit_cast<uint32_t>(h);
 }
 
-GridPlanner::Node& GridPlanner::Touch(uint32_t cell) {
-    Node& n = nodes[cell];
-    if (n.stamp != query) n = Node{kInfinity, cell, query, false};
-    return n;
+void GridPlanner::SiftUp(uint32_t pos, OpenEntry entry) {
+    while (pos > 0) {
+        const uint32_t up = (pos - 1) / 2;
+        if (!PopsBefore(entry, heap[up])) break;
+        heap[pos] = heap[up];
+        nodes[heap[pos].cell].heapPos = pos;
+        pos = up;
+    }
+    heap[pos] = entry;
+    nodes[entry.cell].heapPos = pos;
+}
+
+void GridPlanner::Push(uint32_t cell, uint64_t key) {
+    heap.push_back({});
+    SiftUp(static_cast<uint32_t>(heap.size() - 1), {key, cell});
+}
+
+uint32_t GridPlanner::PopFirst() {
+    const uint32_t first = heap.front().cell;
+    const OpenEntry last = heap.back();
+    heap.pop_back();
+    const uint32_t size = static_cast<uint32_t>(heap.size());
+    if (size == 0) return first;
+    // Sift the last entry down from the root, moving the earlier child up into the hole.
+    uint32_t pos = 0;
+    for (;;) {
+        uint32_t child = 2 * pos + 1;
+        if (child >= size) break;
+        if (child + 1 < size && PopsBefore(heap[child + 1], heap[child])) ++child;
+        if (!PopsBefore(heap[child], last)) break;
+        heap[pos] = heap[child];
+        nodes[heap[pos].cell].heapPos = pos;
+        pos = child;
+    }
+    heap[pos] = last;
+    nodes[last.cell].heapPos = pos;
+    return first;
 }
 
 int64_t GridPlanner::NearestCell(const NavGrid& grid, Vec3 point, int32_t areaId) const {
@@ -117,49 +152,58 @@ bool GridPlanner::FindPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out
 }
 
 bool GridPlanner::Search(const NavGrid& grid, uint32_t start, uint32_t goal) {
-    if (++query == 0) {
-        // The stamp wrapped: forget every old stamp once.
-        for (Node& n : nodes) n.stamp = 0;
-        query = 1;
+    if (query >= kLastQuery) {
+        // The marks would wrap: forget every old mark once.
+        for (Node& n : nodes) n.mark = 0;
+        query = 0;
     }
+    ++query;
+    const uint32_t open = 2 * query, closed = open + 1;
     heap.clear();
     cells.clear();
+    const int width = grid.Width();
     const int gx = grid.XOf(goal), gz = grid.ZOf(goal);
+    // Flat index offsets of the grid's steps, in step order.
+    int32_t offset[8];
+    for (int k = 0; k < 8; ++k) offset[k] = NavGrid::kStepX[k] + NavGrid::kStepZ[k] * width;
 
-    Node& s = Touch(start);
-    s.g = 0.0f;
-    float h0 = Octile(grid.XOf(start), grid.ZOf(start), gx, gz);
-    heap.push_back(Entry(h0, h0, start));
+    Node& s = nodes[start];
+    s = Node{0.0f, start, open, 0};
+    const float h0 = Octile(grid.XOf(start), grid.ZOf(start), gx, gz);
+    Push(start, Key(h0, h0));
 
     bool found = false;
     while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), PopsAfter{});
-        const uint32_t cur = heap.back().cell;
-        heap.pop_back();
+        const uint32_t cur = PopFirst();
         Node& node = nodes[cur];
-        if (node.closed) continue;
-        node.closed = true;
+        node.mark = closed;
         ++expanded;
         if (cur == goal) {
             found = true;
             break;
         }
-        const int x = grid.XOf(cur), z = grid.ZOf(cur);
+        const int x = static_cast<int>(cur % static_cast<uint32_t>(width));
+        const int z = static_cast<int>(cur / static_cast<uint32_t>(width));
         const float g = node.g;
         // The grid keeps each cell's walkable steps (no corner cutting), in step order.
         for (uint32_t steps = grid.MovesFrom(cur); steps != 0; steps &= steps - 1) {
             const int k = std::countr_zero(steps);
-            const int nx = x + NavGrid::kStepX[k], nz = z + NavGrid::kStepZ[k];
-            const uint32_t ni = grid.Index(nx, nz);
-            Node& n = Touch(ni);
-            if (n.closed) continue;
+            const uint32_t ni = cur + static_cast<uint32_t>(offset[k]);
+            Node& n = nodes[ni];
+            if (n.mark == closed) continue;
             const float ng = g + kStepCost[k];
-            if (ng >= n.g) continue;
+            const bool isOpen = n.mark == open;
+            if (isOpen && ng >= n.g) continue;
             n.g = ng;
             n.parent = cur;
-            const float h = Octile(nx, nz, gx, gz);
-            heap.push_back(Entry(ng + h, h, ni));
-            std::push_heap(heap.begin(), heap.end(), PopsAfter{});
+            const float h = Octile(x + NavGrid::kStepX[k], z + NavGrid::kStepZ[k], gx, gz);
+            const uint64_t key = Key(ng + h, h);
+            if (isOpen) {
+                SiftUp(n.heapPos, {key, ni});
+            } else {
+                n.mark = open;
+                Push(ni, key);
+            }
         }
     }
     assert(found && "the goal is in the start's area, so it must be found");

@@ -1,5 +1,5 @@
-// A* over a NavGrid (8-connected, no corner cutting, octile heuristic, binary-heap open list,
-// generation-stamped nodes) followed by line-of-sight smoothing. Buffers are kept between
+// A* over a NavGrid (8-connected, no corner cutting, octile heuristic, an indexed binary-heap
+// open list, generation-stamped nodes) followed by line-of-sight smoothing. Buffers are kept between
 // queries, so repeated queries do not allocate; the same grid and query give the same path.
 #pragma once
 #include <cstdint>
@@ -37,14 +37,16 @@ public:
     [[nodiscard]] size_t LastExpandedCount() const { return expanded; }
 
 private:
+    // A node is open while `mark` is 2 * query, closed at 2 * query + 1; older marks are stale,
+    // so a new query needs no clearing pass.
     struct Node {
         float g = 0.0f;
         uint32_t parent = 0;
-        uint32_t stamp = 0;  // the query that last touched this node
-        bool closed = false;
+        uint32_t mark = 0;
+        uint32_t heapPos = 0;  // index in the open list while open
     };
-    // The open list keeps stale entries (a cell reached again more cheaply is pushed again);
-    // they are skipped when popped, which is cheaper than moving entries inside the heap.
+    // The open list holds each open cell once, keyed by its best f so far; a cheaper way into
+    // an open cell moves its entry up in place.
     struct OpenEntry {
         uint64_t key;  // f bits high, h bits low: both are non-negative, so the bits order as the values
         uint32_t cell;
@@ -56,15 +58,15 @@ private:
     bool Search(const NavGrid& grid, uint32_t start, uint32_t goal);
     void Smooth(const NavGrid& grid, Vec3 first, Vec3 last, NavPath& out);
 
-    Node& Touch(uint32_t cell);
-    /// Heap order: lower f pops first, then lower h, then the lower cell index. A type rather
-    /// than a function, so the heap's comparisons are inlined.
-    struct PopsAfter {
-        bool operator()(const OpenEntry& a, const OpenEntry& b) const {
-            return a.key > b.key || (a.key == b.key && a.cell > b.cell);
-        }
-    };
-    [[nodiscard]] static OpenEntry Entry(float f, float h, uint32_t cell);
+    /// Lower f pops first, then lower h, then the lower cell index.
+    [[nodiscard]] static bool PopsBefore(const OpenEntry& a, const OpenEntry& b) {
+        return a.key < b.key || (a.key == b.key && a.cell < b.cell);
+    }
+    [[nodiscard]] static uint64_t Key(float f, float h);
+    void Push(uint32_t cell, uint64_t key);
+    /// Moves the entry at `pos` toward the root past every entry it pops before.
+    void SiftUp(uint32_t pos, OpenEntry entry);
+    [[nodiscard]] uint32_t PopFirst();
 
     std::vector<Node> nodes;
     std::vector<OpenEntry> heap;
