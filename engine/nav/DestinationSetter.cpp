@@ -17,11 +17,14 @@ void DestinationSetter::Update() {
     Transform* t = Target();
     if (t == nullptr) return;
     PathFollower* f = follower.Get();
-    if (f == nullptr || !f->IsActiveAndEnabled()) {
+    if (f == nullptr) {
+        // A disabled follower still takes the destination (it walks there once enabled), so
+        // only a destroyed one is looked up again; an object without one looks every frame.
         f = GetComponent<PathFollower>();
+        if (f == nullptr) return;
         follower = f;
     }
-    if (f != nullptr) f->destination = t->Position();
+    f->destination = t->Position();
 }
 
 }  // namespace engine

@@ -22,7 +22,7 @@ public:
     void Update() override;
 
 private:
-    // The sibling follower, looked up again only when it is gone, disabled or hidden.
+    // The sibling follower, looked up again only when it is gone.
     Handle<PathFollower> follower;
 };
 
