@@ -107,6 +107,7 @@ private:
     int sceneIndex = -1;
     uint64_t creationOrder = 0;
     size_t worldSlot = 0;  // index in the world's object list, kept by the world
+    size_t hostedSequences = 0;  // unfinished sequences hosted on its components, kept by the world
 };
 
 template <class T>

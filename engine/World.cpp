@@ -665,10 +665,10 @@ void World::DestroyComponentNow(Behaviour* b) {
     DisableComponent(b);
     if (b->awoken) b->OnDestroy();
     namedSequences.erase(b->Id());
-    for (size_t i = 0; i < sequences.size(); ++i)
-        if (sequences[i].hostId == b->Id()) StopSequence(i);
-    for (auto& d : delayedCalls)
-        if (d.ownerId == b->Id()) d.done = true;
+    if (o->hostedSequences > 0)
+        for (size_t i = 0; i < sequences.size(); ++i)
+            if (sequences[i].hostId == b->Id()) StopSequence(i);
+    // Its delayed calls are dropped when they come up, as for a destroyed object.
     Delist(b);
     auto& comps = o->components;
     comps.erase(std::remove_if(comps.begin(), comps.end(), [b](const auto& c) { return c.get() == b; }),
@@ -721,6 +721,7 @@ SequenceId World::StartSequence(Behaviour* host, Sequence sequence, std::string_
     r.name = std::string(name);
     r.co = sequence.Release();
     sequences.push_back(std::move(r));
+    ++host->owner->hostedSequences;
     uint64_t id = sequences.back().id;
     Resume(sequences.size() - 1);
     return {id};
@@ -738,6 +739,7 @@ void World::Resume(size_t index) {
     auto it = std::find_if(sequences.begin(), sequences.end(), [id](const auto& s) { return s.id == id; });
     it->running = false;
     if (co.done() || it->finished) {
+        if (!it->finished) --it->hostObject->hostedSequences;
         co.destroy();
         it->co = nullptr;
         it->finished = true;
@@ -748,6 +750,7 @@ void World::StopSequence(size_t index) {
     RunningSequence& s = sequences[index];
     if (s.finished) return;
     s.finished = true;
+    --s.hostObject->hostedSequences;
     // A sequence that stops itself (or an outer one) is destroyed once it suspends.
     if (!s.running && s.co) {
         s.co.destroy();
@@ -756,7 +759,8 @@ void World::StopSequence(size_t index) {
 }
 
 void World::StopSequencesOf(const SceneObject* object) {
-    for (size_t i = 0; i < sequences.size(); ++i)
+    // Most objects host none, so hiding or destroying a large subtree costs what it holds.
+    for (size_t i = 0; i < sequences.size() && object->hostedSequences > 0; ++i)
         if (sequences[i].hostObject == object) StopSequence(i);
 }
 

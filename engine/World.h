@@ -126,7 +126,7 @@ private:
     struct RunningSequence {
         uint64_t id = 0;
         uint64_t hostId = 0;
-        const SceneObject* hostObject = nullptr;
+        SceneObject* hostObject = nullptr;
         std::string name;
         Sequence::CoHandle co;
         bool running = false;  // inside a resume right now (possibly nested)

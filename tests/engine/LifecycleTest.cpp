@@ -410,3 +410,61 @@ TEST(FrameLoop, AComponentWokenAndDestroyedInOneFrameGetsNoCallAndTheOthersKeepT
     EXPECT_EQ(j.lines, (Lines{"N0.FixedUpdate", "N3.FixedUpdate", "N0.Update", "N3.Update", "N0.LateUpdate",
                               "N3.LateUpdate", "N2.OnDisable", "N2.OnDestroy"}));
 }
+
+namespace {
+engine::Sequence Ticker(Journal& j, std::string name) {
+    for (;;) {
+        co_await engine::NextFrame();
+        j.Add(name);
+    }
+}
+engine::Sequence Once(Journal& j, std::string name) {
+    co_await engine::NextFrame();
+    j.Add(name);
+}
+}  // namespace
+
+TEST(Lifecycle, HidingOrDestroyingStopsTheSequencesStillRunningThereAfterOthersEnded) {
+    World world;
+    Journal j;
+    SceneObject* o = nullptr;
+    Probe* a = nullptr;
+    Probe* b = nullptr;
+    Probe* c = nullptr;
+    LoadScene(world, [&](World& w) {
+        o = w.CreateObject("O");
+        a = AddProbe(o, j, "A");
+        b = AddProbe(o, j, "B");
+        c = AddProbe(w.CreateObject("Other"), j, "C");
+    });
+    world.Step();
+    a->StartSequence(Once(j, "a.once"));
+    const engine::SequenceId stopped = a->StartSequence(Ticker(j, "a.stopped"));
+    a->StartSequence(Ticker(j, "a.tick"));
+    b->StartSequence(Ticker(j, "b.tick"));
+    c->StartSequence(Ticker(j, "c.tick"));
+    world.Step();
+    a->StopSequence(stopped);
+    world.Destroy(b);
+    world.Step();
+    j.Clear();
+    world.Step();
+    EXPECT_EQ(j.lines, (Lines{"a.tick", "c.tick"}));
+
+    o->SetActive(false);
+    j.Clear();
+    world.Step();
+    EXPECT_EQ(j.lines, (Lines{"c.tick"}));
+
+    o->SetActive(true);
+    a->StartSequence(Ticker(j, "a.again"));
+    j.Clear();
+    world.Step();
+    EXPECT_EQ(j.lines, (Lines{"c.tick", "a.again"}));
+
+    world.Destroy(o);
+    world.Step();
+    j.Clear();
+    world.Step();
+    EXPECT_EQ(j.lines, (Lines{"c.tick"}));
+}
