@@ -36,7 +36,7 @@ public:
     }
     void Unsubscribe(Token token) {
         for (auto& l : listeners)
-            if (l->token == token && l->removedAt == kLive) l->removedAt = raises;
+            if (l->token == token && l->removedAt == kLive) Remove(*l);
         Compact();
     }
     /// Listeners added or removed during a raise take effect from the next raise. The event must
@@ -67,7 +67,7 @@ public:
     }
     void Clear() {
         for (auto& l : listeners)
-            if (l->removedAt == kLive) l->removedAt = raises;
+            if (l->removedAt == kLive) Remove(*l);
         Compact();
     }
 
@@ -80,9 +80,15 @@ private:
         uint64_t removedAt = kLive;  // the raise serial when unsubscribed
     };
 
+    void Remove(Entry& l) {
+        l.removedAt = raises;
+        hasRemoved = true;
+    }
     // Removed entries leave the list once no raise is walking it.
     void Compact() const {
-        if (depth == 0) std::erase_if(listeners, [](const auto& l) { return l->removedAt != kLive; });
+        if (depth != 0 || !hasRemoved) return;
+        std::erase_if(listeners, [](const auto& l) { return l->removedAt != kLive; });
+        hasRemoved = false;
     }
     void CopyListeners(const Event& other) {
         listeners.clear();
@@ -90,12 +96,14 @@ private:
             if (l->removedAt == kLive) listeners.push_back(std::make_unique<Entry>(Entry{l->token, l->call, 0, kLive}));
         nextToken = other.nextToken;
         raises = 0;
+        hasRemoved = false;
     }
 
     mutable std::vector<std::unique_ptr<Entry>> listeners;
     Token nextToken = 1;
     mutable uint64_t raises = 0;
     mutable int depth = 0;
+    mutable bool hasRemoved = false;
 };
 
 /// An event object shared by the components that the editor wired to it.

@@ -69,20 +69,9 @@ void TicketCounter::StepTimer() {
         bar->SetFillAmount(sellingTimeTemp / sellingTime);
 }
 
-NpcController* TicketCounter::HeadVisitor() {
-    engine::SceneObject* head = TicketLine.empty() ? nullptr : TicketLine.front().Get();
-    if (head == nullptr || head->IsDestroyPending()) return nullptr;
-    NpcController* visitor = headVisitor.Get();
-    if (visitor == nullptr || visitor->gameObject() != head) {
-        visitor = head->GetComponent<NpcController>();
-        headVisitor = visitor;
-    }
-    return visitor;
-}
-
 void TicketCounter::ServeHeadWhenDue() {
     if (sellingTimeTemp > 0.0f || once || TicketLine.empty()) return;
-    NpcController* visitor = HeadVisitor();
+    NpcController* visitor = headVisitor.Of(TicketLine.front().Get());
     if (visitor == nullptr || !visitor->inQueue) return;
     once = true;
     StartSequence(ReleasePosition(), "ReleasePosition");
@@ -101,7 +90,7 @@ void TicketCounter::PullCharacter() {
     engine::SceneObject* centre = centeroftrigger.Get();
     if (player == nullptr || centre == nullptr) return;
     // A character walking under its own steam is left alone: the pull would hold it in the zone.
-    if (const auto* controller = player->GetComponent<ThirdPersonController>();
+    if (const auto* controller = pulledController.Of(player);
         controller != nullptr && controller->_speed > kStandingSpeed)
         return;
     const float f = std::clamp(kPullRate * engine::Time::deltaTime(), 0.0f, 1.0f);

@@ -8,6 +8,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
+#include "engine/ComponentCache.h"
 #include "engine/Events.h"
 #include "engine/Handle.h"
 #include "engine/Particles.h"
@@ -111,10 +112,9 @@ private:
     void ServeHeadWhenDue();
     void PullCharacter();
     [[nodiscard]] bool HasSellingTime();
-    // The visitor component of the line's head, as GetComponent finds it; kept while the same
-    // object heads the line, since a visitor keeps its component for its whole life.
-    NpcController* HeadVisitor();
 
     bool warnedNoSellingTime = false;
-    engine::Handle<NpcController> headVisitor;
+    // Asked every frame while selling; a visitor and the character keep these for their life.
+    engine::ComponentCache<NpcController> headVisitor;
+    engine::ComponentCache<ThirdPersonController> pulledController;
 };

@@ -43,7 +43,8 @@ void DollarPickup::OnTriggerEnter(engine::Collider* other) {
 void DollarPickup::OnTriggerStay(engine::Collider* other) {
     if (other == nullptr) return;
     StayInOfferZone(other);  // the offer zones act at once, without the paying wait
-    StartSequence(StayInZone(other));
+    // Every physics step in a zone: only a zone that takes payment starts the paying wait.
+    if (WaitsToPay(other)) StartSequence(StayInZone(other));
 }
 
 void DollarPickup::OnTriggerExit(engine::Collider* other) {
