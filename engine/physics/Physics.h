@@ -166,6 +166,7 @@ private:
     Grid grid;
     bool isGridDirty = true;
     int64_t refreshedFrame = -1;
+    uint64_t refreshedHierarchy = 0;  // the world's hierarchy version at the last refresh
     uint32_t nextSerial = 1;
 
     std::vector<Contact> triggerContacts, solidContacts;  // sorted

@@ -143,23 +143,31 @@ void PhysicsSystem::EnsureFresh() {
 }
 
 void PhysicsSystem::Refresh() {
-    // Bodies win over movers on the same object.
-    carriers.clear();
-    for (RigidBody* b : bodies)
-        if (b->IsActiveAndEnabled()) carriers.push_back({b->gameObject(), b, b, static_cast<uint32_t>(carriers.size())});
-    for (const Entry& e : entries)
-        if (e.isMover && e.collider->IsActiveAndEnabled())
-            carriers.push_back({e.collider->gameObject(), e.collider, nullptr, static_cast<uint32_t>(carriers.size())});
-    std::sort(carriers.begin(), carriers.end(), [](const Carrier& x, const Carrier& y) {
-        if (x.object != y.object) return std::less<const SceneObject*>()(x.object, y.object);
-        return x.rank < y.rank;
-    });
-    const bool carriersChanged =
-        carriers.size() != lastCarriers.size() ||
-        !std::equal(carriers.begin(), carriers.end(), lastCarriers.begin(), [](const Carrier& x, const Carrier& y) {
-            return x.object == y.object && x.carrier == y.carrier && x.body == y.body;
+    World* world = World::TryCurrent();
+    // Which components are active and enabled changes only with a registration (which dirties the
+    // grid) or with the world's hierarchy version (a show, hide, create or destroy).
+    const uint64_t hierarchy = world ? world->HierarchyVersion() : 0;
+    const bool mayHaveSwitched = isGridDirty || world == nullptr || hierarchy != refreshedHierarchy;
+    bool carriersChanged = false;
+    if (mayHaveSwitched) {
+        // Bodies win over movers on the same object.
+        carriers.clear();
+        for (RigidBody* b : bodies)
+            if (b->IsActiveAndEnabled()) carriers.push_back({b->gameObject(), b, b, static_cast<uint32_t>(carriers.size())});
+        for (const Entry& e : entries)
+            if (e.isMover && e.collider->IsActiveAndEnabled())
+                carriers.push_back({e.collider->gameObject(), e.collider, nullptr, static_cast<uint32_t>(carriers.size())});
+        std::sort(carriers.begin(), carriers.end(), [](const Carrier& x, const Carrier& y) {
+            if (x.object != y.object) return std::less<const SceneObject*>()(x.object, y.object);
+            return x.rank < y.rank;
         });
-    if (carriersChanged) lastCarriers = carriers;
+        carriersChanged =
+            carriers.size() != lastCarriers.size() ||
+            !std::equal(carriers.begin(), carriers.end(), lastCarriers.begin(), [](const Carrier& x, const Carrier& y) {
+                return x.object == y.object && x.carrier == y.carrier && x.body == y.body;
+            });
+        if (carriersChanged) lastCarriers = carriers;
+    }
 
     const bool regrid = isGridDirty;
     if (regrid) grid.Reset(entries.size());
@@ -167,7 +175,8 @@ void PhysicsSystem::Refresh() {
     for (size_t i = 0; i < entries.size(); ++i) {
         Entry& e = entries[i];
         // The common case first: a live collider with its inputs as they were is left as it is.
-        if (!regrid && !carriersChanged && e.live && IsShapeCurrent(e) && e.collider->IsActiveAndEnabled()) {
+        if (!regrid && !carriersChanged && e.live && IsShapeCurrent(e) &&
+            (!mayHaveSwitched || e.collider->IsActiveAndEnabled())) {
             if (e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
             continue;
         }
@@ -180,8 +189,8 @@ void PhysicsSystem::Refresh() {
     }
     std::sort(bodyColliders.begin(), bodyColliders.end());
     isGridDirty = false;
-    World* world = World::TryCurrent();
     refreshedFrame = world ? world->clock.frameCount : 0;
+    refreshedHierarchy = hierarchy;
 }
 
 bool PhysicsSystem::IsShapeCurrent(const Entry& e) {
