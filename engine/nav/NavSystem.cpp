@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/Time.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/PathFollower.h"
 #include "engine/physics/CharacterMover.h"
@@ -58,6 +59,8 @@ NavPath NavSystem::FindPath(Vec3 from, Vec3 to) {
 }
 
 bool NavSystem::FindPath(Vec3 from, Vec3 to, NavPath& out) {
+    CountFrame();
+    ++searchesThisFrame;
     FlushGraphUpdates();
     if (!hasGrid) {
         if (!warnedNoGrid) {
@@ -141,6 +144,43 @@ bool NavSystem::IsOnNavMesh(Vec3 point) {
     return g != nullptr && g->IsWalkableAt(point);
 }
 
-void NavSystem::SampleInput() { FlushGraphUpdates(); }
+void NavSystem::CountFrame() {
+    const int64_t frame = Time::frameCount();
+    if (frame == countedFrame) return;
+    countedFrame = frame;
+    searchesThisFrame = 0;
+}
+
+int NavSystem::SearchesThisFrame() {
+    CountFrame();
+    return searchesThisFrame;
+}
+
+bool NavSystem::RequestSearch(PathFollower& follower) {
+    CountFrame();
+    if (queued.empty() && searchesThisFrame < std::max(1, searchesPerFrame)) return true;
+    queued.emplace_back(&follower);
+    return false;
+}
+
+void NavSystem::ServeQueuedSearches() {
+    CountFrame();
+    while (!queued.empty() && searchesThisFrame < std::max(1, searchesPerFrame)) {
+        PathFollower* f = queued.front().Get();
+        queued.pop_front();
+        // A follower searched in the meantime (SearchPath, Teleport) has no request left.
+        if (f == nullptr || !f->pathPending()) continue;
+        if (!f->IsActiveAndEnabled()) {
+            f->DropSearchRequest();  // it asks again from its next Update
+            continue;
+        }
+        f->SearchPath();
+    }
+}
+
+void NavSystem::SampleInput() {
+    FlushGraphUpdates();
+    ServeQueuedSearches();
+}
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 // The navigation subsystem of a world: owns the walkable grid and its planner, applies queued
-// graph updates (before the next path query, or in the input phase of the next frame), and
-// keeps the list of run-time walkable areas that navigation agents stand on.
+// graph updates (before the next path query, or in the input phase of the next frame), spreads
+// the path followers' searches over frames (at most searchesPerFrame a frame, oldest request
+// first), and keeps the list of run-time walkable areas that navigation agents stand on.
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -13,9 +16,17 @@
 namespace engine {
 
 class NavMeshBuilder;
+class PathFollower;
 
 class NavSystem : public Subsystem {
 public:
+    /// Path searches a frame runs by default: a crowd arriving at once is planned within a few
+    /// frames while no frame runs more than a few searches.
+    static constexpr int kSearchesPerFrame = 4;
+    /// Searches one frame may run (at least 1). Every query counts (FindPath, a Seeker, a
+    /// follower's SearchPath or Teleport); only the followers' own re-plans wait for a later frame.
+    int searchesPerFrame = kSearchesPerFrame;
+
     /// The current world's navigation system (created on first use).
     static NavSystem& Current() { return World::Current().System<NavSystem>(); }
 
@@ -44,6 +55,16 @@ public:
     /// As above into `out`, reusing its storage; false when no path could be made.
     bool FindPath(Vec3 from, Vec3 to, NavPath& out);
 
+    /// True when `follower` may search now: this frame has a search left and no older request
+    /// waits. Otherwise the follower is queued behind the older requests and false; queued
+    /// followers are searched in the input phase of later frames, oldest first, while the
+    /// frame's searches last (one destroyed, disabled or hidden by then is dropped).
+    bool RequestSearch(PathFollower& follower);
+    /// Follower requests queued and not yet served.
+    [[nodiscard]] size_t QueuedSearches() const { return queued.size(); }
+    /// Queries run so far in this frame.
+    [[nodiscard]] int SearchesThisFrame();
+
     /// Queues a re-scan of the cells in the world box `box` (grown by the agent radius).
     /// Ignored without a grid.
     void UpdateGraphs(const Bounds& box);
@@ -58,12 +79,16 @@ public:
     /// True on a walkable grid cell or inside an enabled builder's area.
     [[nodiscard]] bool IsOnNavMesh(Vec3 point);
 
-    /// Applies queued scans and updates at the start of each frame.
+    /// Applies queued scans and updates, then serves queued follower requests, at the start of
+    /// each frame.
     void SampleInput() override;
 
 private:
     void DropGridOfOtherScene();
     void CollectObstacles();
+    /// Starts the count of this frame's searches when the frame changed.
+    void CountFrame();
+    void ServeQueuedSearches();
 
     NavGrid grid;
     GridPlanner planner;
@@ -76,6 +101,9 @@ private:
     std::vector<Bounds> pending;
     std::vector<Bounds> obstacles;
     std::vector<Handle<NavMeshBuilder>> areas;
+    std::deque<Handle<PathFollower>> queued;  // request order
+    int64_t countedFrame = -1;
+    int searchesThisFrame = 0;
 };
 
 }  // namespace engine

@@ -36,11 +36,22 @@ void PathFollower::Update() {
         Refresh();
         return;
     }
+    if (searchQueued) {
+        lastVelocity = {};  // waits for its answer where it stands
+        return;
+    }
     const bool moved = !std::isfinite(searchedDestination.x) ||
                        Distance(destination, searchedDestination) > kRepathDistance;
     const bool gridChanged = Nav().GridVersion() != searchedGridVersion;
     const bool displaced = FlatDistance(transform()->Position(), leftAt) > kDisplacedDistance;
-    if (moved || gridChanged || displaced) SearchPath();
+    if (moved || gridChanged || displaced) {
+        if (!Nav().RequestSearch(*this)) {
+            searchQueued = true;
+            lastVelocity = {};
+            return;
+        }
+        SearchPath();
+    }
     lastVelocity = {};
     if (canMove && pathFound) Advance(Time::deltaTime());
     Refresh();
@@ -53,6 +64,7 @@ NavSystem& PathFollower::Nav() {
 }
 
 void PathFollower::SearchPath() {
+    searchQueued = false;
     searchedDestination = destination;
     searchedGridVersion = Nav().GridVersion();
     leftAt = transform()->Position();

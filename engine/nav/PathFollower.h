@@ -3,7 +3,9 @@
 // move (when it may), then refresh the remaining distance and the end-of-path flag. Disabled,
 // it keeps both. A path is stale when the destination moved, the walkable grid changed, or
 // something else moved the object since the last Update; the grid never changes on its own, so
-// an unchanged path is never planned again.
+// an unchanged path is never planned again. A stale path is searched through the NavSystem's
+// per-frame budget: when the frame's searches are used up the follower waits in place, its
+// flags as they were, until the system serves its request in a later frame.
 #pragma once
 #include <limits>
 #include <vector>
@@ -47,13 +49,15 @@ public:
     [[nodiscard]] Vec3 velocity() const { return lastVelocity; }
     /// The points of the path being walked, start first; valid until the next search.
     [[nodiscard]] const std::vector<Vec3>& Path() const { return path.points; }
+    /// True while a stale path waits for the NavSystem to search it.
+    [[nodiscard]] bool pathPending() const { return searchQueued; }
     /// False while `destination` is kNoDestination (or any part of it is not finite).
     [[nodiscard]] bool HasDestination() const;
     /// Unsets the destination; the next Update drops the path and the end-of-path flag.
     void ClearDestination() { destination = kNoDestination; }
 
-    /// Searches a path to `destination` now (through a sibling Seeker when there is one) and
-    /// refreshes the remaining distance and the end-of-path flag.
+    /// Searches a path to `destination` now (through a sibling Seeker when there is one), outside
+    /// the queue, and refreshes the remaining distance and the end-of-path flag.
     void SearchPath();
     /// Puts the object at `position` (on the grid's ground) and searches again from there.
     void Teleport(Vec3 position);
@@ -61,6 +65,9 @@ public:
     void Update() override;
 
 private:
+    friend class NavSystem;
+    /// Forgets a queued request the NavSystem will not serve (the follower was disabled).
+    void DropSearchRequest() { searchQueued = false; }
     void Advance(float dt);
     void Refresh();
     [[nodiscard]] NavSystem& Nav();
@@ -75,6 +82,7 @@ private:
     Vec3 lastVelocity;
     bool pathFound = false;
     bool reached = false;
+    bool searchQueued = false;
 };
 
 }  // namespace engine

@@ -466,6 +466,74 @@ TEST(PathFollower, SearchesThroughASiblingSeeker) {
     EXPECT_EQ(seeker->LastPath().back(), (Vec3{8, 0, 6}));
 }
 
+// Five walkers on a budget of two searches a frame. Walker 0 asks again in the second frame,
+// so its request is served after the three older ones still waiting.
+TEST(PathFollower, SearchesPastTheFramesBudgetWaitForLaterFramesInRequestOrder) {
+    World world;
+    NavSystem& nav = NavSystem::Current();
+    nav.Scan(Field());
+    nav.searchesPerFrame = 2;
+    std::vector<PathFollower*> walkers;
+    for (int i = 0; i < 5; ++i) {
+        SceneObject* o = world.CreateObject("Walker" + std::to_string(i));
+        o->transform().localPosition = {2, 0, 2.0f + 3.0f * static_cast<float>(i)};
+        walkers.push_back(o->AddComponent<PathFollower>());
+        walkers.back()->destination = {18, 0, 2.0f + 3.0f * static_cast<float>(i)};
+    }
+    struct Row {
+        const char* frame;
+        const char* pending;  // one letter per walker: P waits for its search, - holds its path
+        size_t queued;
+    };
+    const Row rows[] = {
+        {"first: 0 and 1 searched", "--PPP", 3},
+        {"second: 2 and 3 searched before the frame's calls, 0 asks again behind 4", "P---P", 2},
+        {"third: 4, then 0", "-----", 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.frame);
+        std::vector<Vec3> before;
+        for (PathFollower* f : walkers) before.push_back(f->transform()->Position());
+        world.Step();
+        if (&r == &rows[0]) walkers[0]->destination = {18, 0, 18};  // asks again next frame
+        std::string pending;
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            pending += walkers[i]->pathPending() ? 'P' : '-';
+            if (walkers[i]->pathPending()) {
+                EXPECT_EQ(walkers[i]->transform()->Position(), before[i]) << "walker " << i << " waits in place";
+            }
+        }
+        EXPECT_EQ(pending, r.pending);
+        EXPECT_EQ(nav.QueuedSearches(), r.queued);
+        EXPECT_LE(nav.SearchesThisFrame(), 2);
+    }
+    for (PathFollower* f : walkers) {
+        ASSERT_TRUE(f->hasPath());
+        EXPECT_EQ(f->Path().back(), f->destination);
+    }
+}
+
+TEST(PathFollower, AQueuedFollowerThatIsDisabledIsDroppedAndAsksAgainWhenEnabled) {
+    World world;
+    NavSystem& nav = NavSystem::Current();
+    nav.Scan(Field());
+    nav.searchesPerFrame = 1;
+    PathFollower* first = world.CreateObject("First")->AddComponent<PathFollower>();
+    PathFollower* second = world.CreateObject("Second")->AddComponent<PathFollower>();
+    first->destination = {8, 0, 2};
+    second->destination = {8, 0, 2};
+    world.Step();
+    ASSERT_TRUE(second->pathPending());
+    second->SetEnabled(false);
+    world.Step();
+    EXPECT_FALSE(second->pathPending());
+    EXPECT_FALSE(second->hasPath());
+    EXPECT_EQ(nav.QueuedSearches(), 0u);
+    second->SetEnabled(true);
+    world.Step();
+    EXPECT_TRUE(second->hasPath()) << "the frame had its search left";
+}
+
 // ---------------------------------------------------------------- seeker and destination setter
 
 TEST(Seeker, StartPathCallsBackBeforeReturningAndKeepsThePath) {
