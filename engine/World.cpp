@@ -439,11 +439,14 @@ void World::RunUpdates(Phase phase, void (Behaviour::*call)()) {
     size_t i = 0;
     size_t a = 0;
     for (;;) {
-        const bool anyAhead = a < list.ahead.size();
-        const bool fromItems =
-            i < list.items.size() && (!anyAhead || list.items[i].order < list.ahead[a].order);
-        if (!fromItems && !anyAhead) break;
-        const CallEntry e = fromItems ? list.items[i++] : list.ahead[a++];
+        // Both lists may grow during a call, so their sizes are read again each time.
+        CallEntry e;
+        if (a < list.ahead.size() && (i >= list.items.size() || list.ahead[a].order < list.items[i].order))
+            e = list.ahead[a++];
+        else if (i < list.items.size())
+            e = list.items[i++];
+        else
+            break;
         Behaviour* b = e.b;
         if (b == nullptr || (b->calledPhases & bit) == 0) continue;
         assert(b->started && b->enabled && !b->asleep && !b->destroyPending && b->owner->hierarchyActive);
