@@ -212,9 +212,14 @@ void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged) {
     e.live = e.collider->IsActiveAndEnabled();
     // A collider whose shape inputs and carriers are as they were is as it was, carried or not.
     if (e.live && wasLive && !carriersChanged && IsShapeCurrent(e)) return;
-    e.carrier = nullptr;
-    e.body = nullptr;
-    e.carrierObject = nullptr;
+    // A collider carried by its own object keeps that carrier while the carriers are as they were;
+    // one carried from a parent may have been moved under another.
+    const bool keepsCarrier = e.live && wasLive && !carriersChanged && e.carrierObject == e.collider->gameObject();
+    if (!keepsCarrier) {
+        e.carrier = nullptr;
+        e.body = nullptr;
+        e.carrierObject = nullptr;
+    }
     if (!e.live) {
         e.inputs.isRecorded = false;
         return;
@@ -222,7 +227,7 @@ void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged) {
     e.shape = e.collider->Shape();
     e.bounds = e.shape.ComputeBounds();
     RecordShapeInputs(e);
-    if (carriers.empty()) return;
+    if (keepsCarrier || carriers.empty()) return;
     for (const Transform* t = &e.collider->gameObject()->transform(); t != nullptr; t = t->Parent()) {
         const Carrier* found = FindCarrier(t->gameObject());
         if (found == nullptr) continue;
