@@ -146,8 +146,8 @@ std::string MoneyLedger::Check(engine::World& world) {
         if (!pile->saveKeyMoney.empty() && !w.bills.contains(pile->saveKeyMoney))
             w.bills.emplace(pile->saveKeyMoney, GameConstants::GetStockPileData(pile->saveKeyMoney));
     // The juggler's stack is a pile that walks: it earns on its own and hands its bills over.
-    // It earns at most one bill a frame and a hand-over empties it, so a hand-over in the frame of
-    // an earning paid out one bill more than the count last seen.
+    // It earns at most one bill a frame and a hand-over empties it, so in the frame of an earning
+    // a hand-over paid out one bill more than the drop seen (earned before it, or after it).
     int handOvers = 0;
     for (JokerDollarPickup* juggler : world.FindAll<JokerDollarPickup>()) {
         const std::string& name = juggler->gameObject()->name;
@@ -157,7 +157,7 @@ std::string MoneyLedger::Check(engine::World& world) {
         if (change < 0) {
             collectedNow -= change;
             paidOutBy += (paidOutBy.empty() ? "" : ", ") + ("juggler " + name);
-            if (juggler->TotalMoneyCollected == 0) ++handOvers;
+            if (juggler->TotalMoneyCollected <= 1) ++handOvers;
         }
         it->second = juggler->TotalMoneyCollected;
     }

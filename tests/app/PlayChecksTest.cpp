@@ -69,17 +69,25 @@ TEST(MoneyLedger, FollowsEveryWriteOfAPilesKeySoAnEarningInTheFrameOfACollection
 
 TEST(MoneyLedger, AJugglersHandOverMayPayTheBillItEarnedInTheSameFrameButNoMore) {
     const struct {
-        int credited;  // bills the hand-over paid, from a stack last seen holding 47
+        int left;      // bills on the stack after the frame, from 47 last seen
+        int credited;  // bills the hand-over paid
         bool balanced;
-    } cases[] = {{47, true}, {48, true}, {49, false}, {46, false}};
+    } cases[] = {
+        {0, 47, true},   // a plain hand-over
+        {0, 48, true},   // one bill earned before it
+        {1, 47, true},   // one bill earned after it
+        {0, 49, false},
+        {0, 46, false},
+        {1, 48, false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.credited) + " bills paid");
+        SCOPED_TRACE(std::to_string(c.credited) + " bills paid, " + std::to_string(c.left) + " left");
         engine::World world;
         auto* juggler = world.CreateObject("Juggler")->AddComponent<JokerDollarPickup>();
         juggler->TotalMoneyCollected = 47;
         MoneyLedger ledger;
         ASSERT_EQ(ledger.Check(world), "") << "the baseline";
-        juggler->TotalMoneyCollected = 0;
+        juggler->TotalMoneyCollected = c.left;
         GameConstants::CreditBills(c.credited);
         const std::string problems = ledger.Check(world);
         EXPECT_EQ(problems.empty(), c.balanced) << problems;
