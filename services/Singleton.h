@@ -2,6 +2,7 @@
 // component. GetInstance never creates an object; callers that may run without one test it.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
@@ -11,6 +12,9 @@
 template <class T>
 class Singleton : public engine::Behaviour {
 public:
+    Singleton() { Register(); }
+    Singleton(const Singleton& other) : engine::Behaviour(other) { Register(); }
+
     /// The T of the loaded scenes, or null (frame loop only). A missing instance is searched
     /// for; a cached one is checked against a search, and a second copy that the search finds
     /// instead is destroyed (the component). The cache belongs to the world, and a search is
@@ -21,6 +25,10 @@ public:
         Cache& cache = cached.Value();
         if (cache.searchedAt == world->HierarchyVersion()) return cache.instance.Get();
         cache.searchedAt = world->HierarchyVersion();
+        // A search can only find a T that lives: with none, or only the cached one, its answer
+        // is known without walking every object of the loaded scenes.
+        const size_t live = LiveCount(cache);
+        if (live == 0 || (live == 1 && cache.instance)) return cache.instance.Get();
         if (!cache.instance) {
             cache.instance = world->FindFirst<T>();
         } else if (T* found = world->FindFirst<T>(); found != nullptr && found != cache.instance.Get()) {
@@ -33,6 +41,12 @@ private:
     struct Cache {
         engine::Handle<T> instance;
         uint64_t searchedAt = 0;  // hierarchy version of the last search; 0: never
+        std::vector<engine::Handle<engine::Behaviour>> made;  // every T made in this world, templates too
     };
+    void Register() { cached.Value().made.emplace_back(this); }
+    static size_t LiveCount(Cache& cache) {
+        std::erase_if(cache.made, [](const auto& h) { return !h; });
+        return cache.made.size();
+    }
     inline static engine::WorldLocal<Cache> cached;
 };
