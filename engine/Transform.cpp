@@ -60,8 +60,7 @@ void Transform::UpdateWorld() const {
     isWorldCurrent = true;
 }
 
-void Transform::MarkMoved() {
-    if (!isWorldCurrent) return;
+void Transform::MarkSubtreeMoved() {
     isWorldCurrent = false;
     ++poseVersion;
     for (Transform* c : children) c->MarkMoved();

@@ -99,7 +99,10 @@ private:
     }
     void UpdateWorld() const;
     /// Marks the world values of this transform and its subtree stale.
-    void MarkMoved();
+    void MarkMoved() {
+        if (isWorldCurrent) MarkSubtreeMoved();
+    }
+    void MarkSubtreeMoved();
 
     SceneObject* owner;
     Transform* parent = nullptr;
