@@ -151,8 +151,8 @@ void BM_PhysicsStepWithACrowd(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepWithACrowd)->Unit(benchmark::kMicrosecond);
 
-// The same crowd's density over four times the area: a trigger pass that grows with the
-// neighbours of each capsule, not with the capsules in a cell, costs the same per contact.
+// The same crowd's density over four times the area: a trigger pass linear in the crowd costs
+// the same per contact at either size.
 void BM_PhysicsStepWithAWideCrowd(benchmark::State& state) {
     engine::WorldOptions options;
     options.fps = 50.0;
