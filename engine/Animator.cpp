@@ -1,7 +1,6 @@
 #include "engine/Animator.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -89,12 +88,6 @@ uint32_t Animator::SlotFor(std::string_view name) {
     return static_cast<uint32_t>(parameters.size() - 1);
 }
 
-uint32_t Animator::SlotOf(AnimatorParameterId parameter) const {
-    const auto value = static_cast<uint32_t>(parameter);
-    assert(value >= 1 && value <= parameters.size() && "a parameter id of another animator");
-    return value >= 1 && value <= parameters.size() ? value - 1 : kNoSlot;
-}
-
 AnimatorParameterId Animator::ParameterId(std::string_view name) {
     return static_cast<AnimatorParameterId>(SlotFor(name) + 1);
 }
@@ -132,12 +125,6 @@ Animator::Parameter* Animator::Writable(uint32_t slot, AnimatorParameterType typ
     return nullptr;
 }
 
-void Animator::Write(uint32_t slot, AnimatorCallKind kind, AnimatorParameterType type, double value) {
-    if (slot == kNoSlot) return;
-    Record(kind, slot, value, 0);
-    if (Parameter* p = Writable(slot, type)) p->value = value;
-}
-
 double Animator::Read(std::string_view name, AnimatorParameterType type) const {
     const Parameter* p = Find(name);
     return (p != nullptr && p->type == type) ? p->value : 0.0;
@@ -157,19 +144,6 @@ void Animator::SetTrigger(std::string_view name) {
 }
 void Animator::ResetTrigger(std::string_view name) {
     Write(SlotFor(name), AnimatorCallKind::ResetTrigger, AnimatorParameterType::Trigger, 0.0);
-}
-
-void Animator::SetInteger(AnimatorParameterId parameter, int value) {
-    Write(SlotOf(parameter), AnimatorCallKind::SetInteger, AnimatorParameterType::Int, value);
-}
-void Animator::SetFloat(AnimatorParameterId parameter, float value) {
-    Write(SlotOf(parameter), AnimatorCallKind::SetFloat, AnimatorParameterType::Float, value);
-}
-void Animator::SetBool(AnimatorParameterId parameter, bool value) {
-    Write(SlotOf(parameter), AnimatorCallKind::SetBool, AnimatorParameterType::Bool, value ? 1.0 : 0.0);
-}
-void Animator::SetTrigger(AnimatorParameterId parameter) {
-    Write(SlotOf(parameter), AnimatorCallKind::SetTrigger, AnimatorParameterType::Trigger, 1.0);
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -248,16 +222,6 @@ void Animator::Rebind() {
 }
 
 // ---------------------------------------------------------------- record
-
-void Animator::Record(AnimatorCallKind kind, uint32_t name, double value, int layer) {
-    ++callCount;
-    if (record.size() < kRecordCapacity) {
-        record.push_back({kind, name, value, layer});
-        return;
-    }
-    record[recordNext] = {kind, name, value, layer};
-    recordNext = (recordNext + 1) % kRecordCapacity;
-}
 
 AnimatorCall Animator::Expand(const RecordedCall& call) const {
     AnimatorCall out{call.kind, {}, call.value, call.layer};

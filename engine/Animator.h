@@ -2,6 +2,7 @@
 // bounded record of the calls made, oldest first. Nothing animates; game code writes the state
 // and tests read it back. Calls are recorded in call order, whether or not they change anything.
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -171,6 +172,46 @@ private:
     size_t recordNext = 0;
     uint64_t callCount = 0;
 };
+
+// The writes by id stay inline: per-frame writers pay for the record and the store alone.
+inline uint32_t Animator::SlotOf(AnimatorParameterId parameter) const {
+    const auto value = static_cast<uint32_t>(parameter);
+    assert(value >= 1 && value <= parameters.size() && "a parameter id of another animator");
+    return value >= 1 && value <= parameters.size() ? value - 1 : kNoSlot;
+}
+
+inline void Animator::Record(AnimatorCallKind kind, uint32_t name, double value, int layer) {
+    ++callCount;
+    if (record.size() < kRecordCapacity) {
+        record.push_back({kind, name, value, layer});
+        return;
+    }
+    record[recordNext] = {kind, name, value, layer};
+    if (++recordNext == kRecordCapacity) recordNext = 0;
+}
+
+inline void Animator::Write(uint32_t slot, AnimatorCallKind kind, AnimatorParameterType type, double value) {
+    if (slot == kNoSlot) return;
+    Record(kind, slot, value, 0);
+    if (Parameter& p = parameters[slot]; p.present && p.type == type) {
+        p.value = value;
+    } else if (Parameter* made = Writable(slot, type)) {
+        made->value = value;
+    }
+}
+
+inline void Animator::SetInteger(AnimatorParameterId parameter, int value) {
+    Write(SlotOf(parameter), AnimatorCallKind::SetInteger, AnimatorParameterType::Int, value);
+}
+inline void Animator::SetFloat(AnimatorParameterId parameter, float value) {
+    Write(SlotOf(parameter), AnimatorCallKind::SetFloat, AnimatorParameterType::Float, value);
+}
+inline void Animator::SetBool(AnimatorParameterId parameter, bool value) {
+    Write(SlotOf(parameter), AnimatorCallKind::SetBool, AnimatorParameterType::Bool, value ? 1.0 : 0.0);
+}
+inline void Animator::SetTrigger(AnimatorParameterId parameter) {
+    Write(SlotOf(parameter), AnimatorCallKind::SetTrigger, AnimatorParameterType::Trigger, 1.0);
+}
 
 /// A parameter name that keeps the id it has on the animator it was last used with, so a
 /// component's per-frame writes search by name only when it meets another animator.
