@@ -14,6 +14,19 @@ constexpr float kDiagonal = 1.41421356f;
 // Marks are 2 * query and 2 * query + 1, so queries restart before the mark would overflow.
 constexpr uint32_t kLastQuery = 0x7fffffffu;
 
+// Goal fields: integer steps whose ratio stays just under sqrt 2, so a field cost over the side
+// step never exceeds the walking cost, and the walking cost never exceeds it by more than 0.03 %.
+constexpr uint32_t kFieldSide = 29;
+constexpr uint32_t kFieldDiagonal = 41;
+constexpr uint32_t kNoCost = std::numeric_limits<uint32_t>::max();
+constexpr float kFieldUnit = 1.0f / static_cast<float>(kFieldSide);
+// A shortest path costs at most the start's field cost times this, plus the margin; the margin
+// is far above float rounding, so no cell of a shortest path is ever left out.
+constexpr float kFieldSlack = 1.001f;
+constexpr float kFieldMargin = 0.05f;
+constexpr size_t kLongGoalCount = 16;
+constexpr size_t kBucketCount = 42;  // more than the longest step, so a step never lands in its own bucket
+
 // The grid's steps, sides first: of two equally short ways into a cell, the one found first is kept.
 constexpr float kStepCost[8] = {1.0f, 1.0f, 1.0f, 1.0f, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
 
@@ -77,19 +90,16 @@ uint32_t GridPlanner::PopFirst() {
     heap.pop_back();
     const uint32_t size = static_cast<uint32_t>(heap.size());
     if (size == 0) return first;
-    // Sift the last entry down from the root, moving the earlier child up into the hole.
+    // The last entry nearly always belongs near the bottom: walk the hole down to a leaf along
+    // the earlier children (one comparison a level), then sift the last entry up from there.
     uint32_t pos = 0;
-    for (;;) {
-        uint32_t child = 2 * pos + 1;
-        if (child >= size) break;
+    for (uint32_t child = 1; child < size; child = 2 * pos + 1) {
         if (child + 1 < size && PopsBefore(heap[child + 1], heap[child])) ++child;
-        if (!PopsBefore(heap[child], last)) break;
         heap[pos] = heap[child];
         nodes[heap[pos].cell].heapPos = pos;
         pos = child;
     }
-    heap[pos] = last;
-    nodes[last.cell].heapPos = pos;
+    SiftUp(pos, last);
     return first;
 }
 
@@ -141,7 +151,16 @@ bool GridPlanner::FindPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out
         goal = static_cast<uint32_t>(NearestCell(grid, to, startArea));
     }
 
-    if (!Search(grid, start, goal)) return false;
+    usedField = false;
+    GoalField* field = FieldOf(grid, goal);
+    if (field == nullptr && IsLongGoal(grid, goal)) field = &BuildField(grid, goal);
+    if (!Search(grid, start, goal, field)) return false;
+    if (field != nullptr) {
+        usedField = true;
+        field->lastUse = query;
+    } else if (expanded >= kLongSearch) {
+        MarkLongGoal(grid, goal);
+    }
 
     if (snapped) out.points.push_back({from.x, ground, from.z});
     Vec3 first = snapped ? grid.CellCenter(start) : Vec3{from.x, ground, from.z};
@@ -151,7 +170,80 @@ bool GridPlanner::FindPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out
     return true;
 }
 
-bool GridPlanner::Search(const NavGrid& grid, uint32_t start, uint32_t goal) {
+size_t GridPlanner::FieldCount() const { return fields.size(); }
+
+void GridPlanner::ForgetFields() {
+    fields.clear();
+    longGoals.clear();
+}
+
+GridPlanner::GoalField* GridPlanner::FieldOf(const NavGrid& grid, uint32_t goal) {
+    for (GoalField& f : fields)
+        if (f.goal == goal && f.grid == &grid && f.revision == grid.Revision() && f.cost.size() == grid.CellCount())
+            return &f;
+    return nullptr;
+}
+
+bool GridPlanner::IsLongGoal(const NavGrid& grid, uint32_t goal) const {
+    for (const LongGoal& g : longGoals)
+        if (g.goal == goal && g.grid == &grid && g.revision == grid.Revision()) return true;
+    return false;
+}
+
+void GridPlanner::MarkLongGoal(const NavGrid& grid, uint32_t goal) {
+    if (longGoals.size() >= kLongGoalCount) longGoals.erase(longGoals.begin());
+    longGoals.push_back({&grid, grid.Revision(), goal});
+}
+
+GridPlanner::GoalField& GridPlanner::BuildField(const NavGrid& grid, uint32_t goal) {
+    // A slot of an old grid revision is never found again, so it is as free as the oldest.
+    GoalField* slot = nullptr;
+    if (fields.size() < kFieldCount) {
+        slot = &fields.emplace_back();
+    } else {
+        slot = &*std::min_element(fields.begin(), fields.end(), [&grid](const GoalField& a, const GoalField& b) {
+            const bool aCurrent = a.grid == &grid && a.revision == grid.Revision();
+            const bool bCurrent = b.grid == &grid && b.revision == grid.Revision();
+            return aCurrent != bCurrent ? !aCurrent : a.lastUse < b.lastUse;
+        });
+    }
+    slot->grid = &grid;
+    slot->revision = grid.Revision();
+    slot->goal = goal;
+    slot->lastUse = query;
+    std::vector<uint32_t>& cost = slot->cost;
+    cost.assign(grid.CellCount(), kNoCost);
+    const int width = grid.Width();
+    int32_t offset[8];
+    for (int k = 0; k < 8; ++k) offset[k] = NavGrid::kStepX[k] + NavGrid::kStepZ[k] * width;
+
+    // Cheapest cell first through buckets by cost: the moves go both ways, so the cost of
+    // walking out from the goal is the cost of walking in to it.
+    cost[goal] = 0;
+    buckets[0].push_back(goal);
+    size_t waiting = 1;
+    for (uint32_t d = 0; waiting > 0; ++d) {
+        std::vector<uint32_t>& bucket = buckets[d % kBucketCount];
+        for (size_t i = 0; i < bucket.size(); ++i) {
+            const uint32_t c = bucket[i];
+            if (cost[c] != d) continue;  // reached more cheaply since it was put here
+            for (uint32_t steps = grid.MovesFrom(c); steps != 0; steps &= steps - 1) {
+                const int k = std::countr_zero(steps);
+                const uint32_t n = c + static_cast<uint32_t>(offset[k]);
+                const uint32_t nd = d + (k < 4 ? kFieldSide : kFieldDiagonal);
+                if (nd >= cost[n]) continue;
+                cost[n] = nd;
+                buckets[nd % kBucketCount].push_back(n);
+                ++waiting;
+            }
+        }
+        waiting -= bucket.size();
+        bucket.clear();
+    }
+    return *slot;
+}
+
+bool GridPlanner::Search(const NavGrid& grid, uint32_t start, uint32_t goal, const GoalField* field) {
     if (query >= kLastQuery) {
         // The marks would wrap: forget every old mark once.
         for (Node& n : nodes) n.mark = 0;
@@ -169,6 +261,10 @@ bool GridPlanner::Search(const NavGrid& grid, uint32_t start, uint32_t goal) {
 
     Node& s = nodes[start];
     s = Node{0.0f, start, open, 0};
+    // Without a field nothing is left out.
+    const float bound = field != nullptr
+                            ? static_cast<float>(field->cost[start]) * kFieldUnit * kFieldSlack + kFieldMargin
+                            : kInfinity;
     const float h0 = Octile(grid.XOf(start), grid.ZOf(start), gx, gz);
     Push(start, Key(h0, h0));
 
@@ -194,6 +290,8 @@ bool GridPlanner::Search(const NavGrid& grid, uint32_t start, uint32_t goal) {
             const float ng = g + kStepCost[k];
             const bool isOpen = n.mark == open;
             if (isOpen && ng >= n.g) continue;
+            // Through this cell the path would cost more than the shortest one can.
+            if (field != nullptr && ng + static_cast<float>(field->cost[ni]) * kFieldUnit > bound) continue;
             n.g = ng;
             n.parent = cur;
             const float h = Octile(x + NavGrid::kStepX[k], z + NavGrid::kStepZ[k], gx, gz);

@@ -64,6 +64,7 @@ void NavGrid::Reset(const NavGridOptions& options) {
 }
 
 void NavGrid::RefreshMoves(int x0, int z0, int x1, int z1) {
+    ++revision;
     x0 = std::max(x0, 0), z0 = std::max(z0, 0);
     x1 = std::min(x1, opts.width - 1), z1 = std::min(z1, opts.depth - 1);
     for (int z = z0; z <= z1; ++z) {

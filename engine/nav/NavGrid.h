@@ -82,6 +82,9 @@ public:
     [[nodiscard]] int ZOf(uint32_t index) const { return static_cast<int>(index / static_cast<uint32_t>(opts.width)); }
     /// Walkability by flat index; the index must be below CellCount().
     [[nodiscard]] bool IsWalkableIndex(uint32_t index) const { return walkable[index] != 0; }
+    /// Changes with every change of the cells' moves (reset, rasterize, a cell set by hand), so
+    /// anything worked out from them can tell that it is out of date.
+    [[nodiscard]] uint64_t Revision() const { return revision; }
     /// The steps (bits as kStepX / kStepZ) that lead from a cell to a walkable neighbour without
     /// cutting a corner (a diagonal needs both cells beside it); kept current with every change.
     [[nodiscard]] uint8_t MovesFrom(uint32_t index) const { return moves[index]; }
@@ -118,6 +121,7 @@ private:
     std::vector<uint8_t> moves;
     std::vector<int32_t> area;
     std::vector<uint32_t> fillStack;
+    uint64_t revision = 0;
 };
 
 }  // namespace engine

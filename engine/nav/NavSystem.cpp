@@ -39,6 +39,7 @@ void NavSystem::Clear() {
     scanPending = false;
     pending.clear();
     grid = NavGrid{};
+    planner.ForgetFields();
     ++gridVersion;
 }
 

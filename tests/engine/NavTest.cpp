@@ -236,6 +236,58 @@ TEST(GridPathfinding, WithoutAGridPathsAreStraightLines) {
     EXPECT_TRUE(log.Contains("no grid", LogLevel::Warning));
 }
 
+// A 100 x 60 field split along z = 30 by a fence with a gap at the left end and a gate at
+// x 78..82, and a wall up from the fence's far side at x 40..42: walks across the fence search
+// long before they find a way through.
+const std::vector<Bounds> kFence = {{{4, 0, 29}, {78, 2, 31}}, {{82, 0, 29}, {100, 2, 31}}, {{40, 0, 40}, {42, 2, 60}}};
+
+NavGrid FencedField() {
+    NavGrid grid;
+    grid.Reset(NavGridOptions::Covering({{0, 0, 0}, {100, 2, 60}}, 1.0f));
+    grid.Rasterize(grid.Extent(), kFence);
+    grid.RebuildAreas();
+    return grid;
+}
+
+// Lengths are those the full search found before goal fields existed. The second round runs
+// every search again, each then narrowed by its goal's field.
+TEST(GridPathfinding, SearchesNarrowedByTheirGoalsFieldFindThePathsOfTheFullSearch) {
+    const NavGrid grid = FencedField();
+    struct Case {
+        Vec3 from, to;
+        float length;
+    };
+    const Case cases[] = {
+        {{10, 0, 10}, {20, 0, 50}, 47.0499f},      {{50.5f, 0, 5}, {20, 0, 50}, 80.3367f},
+        {{90, 0, 20}, {20, 0, 50}, 78.2019f},      {{30.25f, 0, 25.5f}, {20, 0, 50}, 54.9208f},
+        {{99, 0, 1}, {20, 0, 50}, 99.7219f},       {{10, 0, 10}, {60, 0, 55}, 85.9654f},
+        {{50.5f, 0, 5}, {60, 0, 55}, 69.4629f},    {{90, 0, 20}, {60, 0, 55}, 46.1388f},
+        {{30.25f, 0, 25.5f}, {60, 0, 55}, 82.1620f}, {{99, 0, 1}, {60, 0, 55}, 66.8881f},
+    };
+    GridPlanner shared;
+    NavPath path;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " from " << c.from.x << ", " << c.from.z
+                                            << " to " << c.to.x << ", " << c.to.z);
+            ASSERT_TRUE(shared.FindPath(grid, c.from, c.to, path));
+            EXPECT_NEAR(path.Length(), c.length, 1e-3f);
+            std::string where;
+            EXPECT_TRUE(StaysOnWalkableCells(grid, path.points, &where)) << where;
+            GridPlanner full;  // a planner's first search never has a field
+            NavPath reference;
+            ASSERT_TRUE(full.FindPath(grid, c.from, c.to, reference));
+            EXPECT_FALSE(full.LastUsedField());
+            EXPECT_EQ(path.points, reference.points);
+            if (round == 1) {
+                EXPECT_TRUE(shared.LastUsedField());
+                EXPECT_LT(shared.LastExpandedCount(), full.LastExpandedCount() + 1);
+            }
+        }
+    }
+    EXPECT_EQ(shared.FieldCount(), 2u) << "one field per goal";
+}
+
 // ---------------------------------------------------------------- graph updates
 
 TEST(NavGraphUpdates, QueuedUpdateAppliesBeforeTheNextQueryOrAtTheNextFrameFlushAtOnce) {
@@ -288,6 +340,30 @@ TEST(NavGraphUpdates, RemovingAnObstacleAndUpdatingItsBoxFreesTheWay) {
     nav.FlushGraphUpdates();
     EXPECT_EQ(nav.Grid()->BlockedCount(), 0u) << "the grown border outside the box is re-scanned too";
     EXPECT_EQ(nav.FindPath(from, to).points.size(), 2u);
+}
+
+// The fence's left gap is plugged while the goal's field is made; unplugging it must give the
+// short way through the gap, which a field of the old grid would rule out.
+TEST(NavGraphUpdates, AGridChangeDropsTheGoalFieldsMadeBeforeIt) {
+    World world;
+    for (const Bounds& b : kFence) AddBox(world, b.Center(), b.Size(), "Fence");
+    SceneObject* plug = AddBox(world, {2, 1, 30}, {4, 2, 2}, "Plug");
+    NavSystem& nav = NavSystem::Current();
+    nav.Scan(NavGridOptions::Covering({{0, 0, 0}, {100, 2, 60}}, 1.0f));
+    const Vec3 from{10, 0, 10}, to{20, 0, 50};
+    float throughTheGate = 0.0f;
+    for (int i = 0; i < 3; ++i) throughTheGate = nav.FindPath(from, to).Length();
+    EXPECT_GT(throughTheGate, 100.0f);
+
+    const Bounds box = plug->GetComponent<Collider>()->WorldBounds();
+    plug->SetActive(false);
+    nav.UpdateGraphs(box);
+    const NavPath throughTheGap = nav.FindPath(from, to);
+    GridPlanner full;
+    NavPath reference;
+    ASSERT_TRUE(full.FindPath(*nav.Grid(), from, to, reference));
+    EXPECT_EQ(throughTheGap.points, reference.points);
+    EXPECT_NEAR(throughTheGap.Length(), 47.0499f, 1e-3f);
 }
 
 TEST(NavGraphUpdates, ConfiguredGridIsScannedBeforeTheFirstQuerySoLaterObstaclesCount) {
