@@ -465,8 +465,9 @@ void World::RefreshCalls(SceneObject* o) {
 void World::RefreshCalls(Behaviour* b) {
     const bool takes = b->started && b->enabled && !b->asleep && !b->destroyPending && b->owner != nullptr &&
                        b->owner->hierarchyActive;
-    const uint8_t want = takes ? b->phases : 0;
-    if ((b->calledPhases & 7) == (want & 7)) return;
+    constexpr uint8_t kEveryPhase = kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase;
+    const uint8_t want = takes ? static_cast<uint8_t>(b->phases & kEveryPhase) : 0;
+    if (b->calledPhases == want) return;
     for (int k = 0; k < kPhaseCount; ++k) {
         const auto bit = static_cast<uint8_t>(1u << k);
         const bool on = (b->calledPhases & bit) != 0;
