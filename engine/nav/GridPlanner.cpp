@@ -24,7 +24,6 @@ constexpr float kFieldUnit = 1.0f / static_cast<float>(kFieldSide);
 // is far above float rounding, so no cell of a shortest path is ever left out.
 constexpr float kFieldSlack = 1.001f;
 constexpr float kFieldMargin = 0.05f;
-constexpr size_t kLongGoalCount = 16;
 constexpr size_t kBucketCount = 42;  // more than the longest step, so a step never lands in its own bucket
 
 // The grid's steps, sides first: of two equally short ways into a cell, the one found first is kept.
@@ -124,6 +123,7 @@ int64_t GridPlanner::NearestCell(const NavGrid& grid, Vec3 point, int32_t areaId
 bool GridPlanner::FindPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out) {
     out.Clear();
     expanded = 0;
+    usedField = false;
     if (grid.CellCount() == 0) return false;
     Prepare(grid.CellCount());
     const float ground = grid.GroundHeight();
@@ -151,16 +151,17 @@ bool GridPlanner::FindPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out
         goal = static_cast<uint32_t>(NearestCell(grid, to, startArea));
     }
 
-    usedField = false;
-    GoalField* field = FieldOf(grid, goal);
-    if (field == nullptr && IsLongGoal(grid, goal)) field = &BuildField(grid, goal);
-    if (!Search(grid, start, goal, field)) return false;
-    if (field != nullptr) {
-        usedField = true;
-        field->lastUse = query;
-    } else if (expanded >= kLongSearch) {
-        MarkLongGoal(grid, goal);
+    constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
+    GoalField* field = useGoalFields ? FieldOf(grid, goal) : nullptr;
+    const size_t limit = useGoalFields && field == nullptr ? kLongSearch : kNoLimit;
+    Outcome outcome = Search(grid, start, goal, field, limit);
+    if (outcome == Outcome::kTooLong) {
+        field = &BuildField(grid, goal);
+        outcome = Search(grid, start, goal, field, kNoLimit);
     }
+    if (outcome != Outcome::kFound) return false;
+    usedField = field != nullptr;
+    if (field != nullptr) field->lastUse = query;
 
     if (snapped) out.points.push_back({from.x, ground, from.z});
     Vec3 first = snapped ? grid.CellCenter(start) : Vec3{from.x, ground, from.z};
@@ -172,27 +173,13 @@ bool GridPlanner::FindPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out
 
 size_t GridPlanner::FieldCount() const { return fields.size(); }
 
-void GridPlanner::ForgetFields() {
-    fields.clear();
-    longGoals.clear();
-}
+void GridPlanner::ForgetFields() { fields.clear(); }
 
 GridPlanner::GoalField* GridPlanner::FieldOf(const NavGrid& grid, uint32_t goal) {
     for (GoalField& f : fields)
         if (f.goal == goal && f.grid == &grid && f.revision == grid.Revision() && f.cost.size() == grid.CellCount())
             return &f;
     return nullptr;
-}
-
-bool GridPlanner::IsLongGoal(const NavGrid& grid, uint32_t goal) const {
-    for (const LongGoal& g : longGoals)
-        if (g.goal == goal && g.grid == &grid && g.revision == grid.Revision()) return true;
-    return false;
-}
-
-void GridPlanner::MarkLongGoal(const NavGrid& grid, uint32_t goal) {
-    if (longGoals.size() >= kLongGoalCount) longGoals.erase(longGoals.begin());
-    longGoals.push_back({&grid, grid.Revision(), goal});
 }
 
 GridPlanner::GoalField& GridPlanner::BuildField(const NavGrid& grid, uint32_t goal) {
@@ -243,7 +230,8 @@ GridPlanner::GoalField& GridPlanner::BuildField(const NavGrid& grid, uint32_t go
     return *slot;
 }
 
-bool GridPlanner::Search(const NavGrid& grid, uint32_t start, uint32_t goal, const GoalField* field) {
+GridPlanner::Outcome GridPlanner::Search(const NavGrid& grid, uint32_t start, uint32_t goal, const GoalField* field,
+                                         size_t limit) {
     if (query >= kLastQuery) {
         // The marks would wrap: forget every old mark once.
         for (Node& n : nodes) n.mark = 0;
@@ -269,7 +257,8 @@ bool GridPlanner::Search(const NavGrid& grid, uint32_t start, uint32_t goal, con
     Push(start, Key(h0, h0));
 
     bool found = false;
-    while (!heap.empty()) {
+    for (size_t taken = 0; !heap.empty(); ++taken) {
+        if (taken == limit) return Outcome::kTooLong;
         const uint32_t cur = PopFirst();
         Node& node = nodes[cur];
         node.mark = closed;
@@ -305,14 +294,14 @@ bool GridPlanner::Search(const NavGrid& grid, uint32_t start, uint32_t goal, con
         }
     }
     assert(found && "the goal is in the start's area, so it must be found");
-    if (!found) return false;
+    if (!found) return Outcome::kNotFound;
 
     for (uint32_t c = goal;; c = nodes[c].parent) {
         cells.push_back(c);
         if (c == start) break;
     }
     std::reverse(cells.begin(), cells.end());
-    return true;
+    return Outcome::kFound;
 }
 
 void GridPlanner::Smooth(const NavGrid& grid, Vec3 first, Vec3 last, NavPath& out) {

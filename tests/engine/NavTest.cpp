@@ -249,8 +249,8 @@ NavGrid FencedField() {
     return grid;
 }
 
-// Lengths are those the full search found before goal fields existed. The second round runs
-// every search again, each then narrowed by its goal's field.
+// Lengths are those the full search found before goal fields existed. A long search is narrowed
+// by its goal's field at once; the second round runs every search again, all of them narrowed.
 TEST(GridPathfinding, SearchesNarrowedByTheirGoalsFieldFindThePathsOfTheFullSearch) {
     const NavGrid grid = FencedField();
     struct Case {
@@ -274,10 +274,10 @@ TEST(GridPathfinding, SearchesNarrowedByTheirGoalsFieldFindThePathsOfTheFullSear
             EXPECT_NEAR(path.Length(), c.length, 1e-3f);
             std::string where;
             EXPECT_TRUE(StaysOnWalkableCells(grid, path.points, &where)) << where;
-            GridPlanner full;  // a planner's first search never has a field
+            GridPlanner full;
+            full.useGoalFields = false;
             NavPath reference;
             ASSERT_TRUE(full.FindPath(grid, c.from, c.to, reference));
-            EXPECT_FALSE(full.LastUsedField());
             EXPECT_EQ(path.points, reference.points);
             if (round == 1) {
                 EXPECT_TRUE(shared.LastUsedField());
@@ -360,6 +360,7 @@ TEST(NavGraphUpdates, AGridChangeDropsTheGoalFieldsMadeBeforeIt) {
     nav.UpdateGraphs(box);
     const NavPath throughTheGap = nav.FindPath(from, to);
     GridPlanner full;
+    full.useGoalFields = false;
     NavPath reference;
     ASSERT_TRUE(full.FindPath(*nav.Grid(), from, to, reference));
     EXPECT_EQ(throughTheGap.points, reference.points);
