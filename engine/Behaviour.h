@@ -74,6 +74,10 @@ public:
     [[nodiscard]] bool IsInvoking(std::string_view name) const;
     [[nodiscard]] bool IsInvoking() const;
 
+    /// Its place in the world's count of attached components: the world's own, so an order
+    /// taken from it never depends on what ran before in the process (ids do).
+    [[nodiscard]] uint64_t AttachOrder() const { return attachOrder; }
+
 protected:
     /// Takes this component off its fixed-step, per-frame and late calls until Wake(), while it
     /// has nothing to do. Its enabled flag, sequences and delayed calls are untouched; a clone

@@ -107,6 +107,7 @@ private:
         Collider* collider = nullptr;
         const Transform* transform = nullptr;  // the collider's object's, for its whole life
         uint64_t id = 0;
+        uint64_t order = 0;  // the collider's attach order: pairs and queries are sorted by it
         uint32_t serial = 0;
         bool isMover = false;
         uint8_t plainKind = 0;                // 1 box, 2 sphere, 3 capsule, 4 mover (exactly); 0 any other
@@ -119,7 +120,8 @@ private:
         SceneObject* carrierObject = nullptr;
     };
     struct Contact {
-        uint64_t a = 0, b = 0;  // collider ids, a < b
+        uint64_t a = 0, b = 0;            // collider ids, a the one attached first
+        uint64_t orderA = 0, orderB = 0;  // their attach orders, orderA < orderB: the sort key
         uint32_t serialA = 0, serialB = 0;
         uint64_t carrierObjectA = 0, carrierObjectB = 0;  // object ids, 0 when none
         uint64_t bodyA = 0, bodyB = 0;                    // body ids, 0 when none

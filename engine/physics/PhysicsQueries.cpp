@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-bool ById(const Collider* x, const Collider* y) { return x->Id() < y->Id(); }
+bool ByAttachOrder(const Collider* x, const Collider* y) { return x->AttachOrder() < y->AttachOrder(); }
 }  // namespace
 
 namespace {
@@ -39,7 +39,7 @@ size_t PhysicsSystem::OverlapSphere(Vec3 center, float radius, std::vector<Colli
         out.push_back(c);
         return false;
     });
-    std::sort(out.begin(), out.end(), ById);
+    std::sort(out.begin(), out.end(), ByAttachOrder);
     return out.size();
 }
 
@@ -65,7 +65,7 @@ std::optional<RaycastHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, fl
         std::optional<ShapeRayHit> hit = CastRay(c->Shape(), origin, unit, maxDistance);
         if (!hit) continue;
         bool closer = !best || hit->distance < best->distance ||
-                      (hit->distance == best->distance && c->Id() < best->collider->Id());
+                      (hit->distance == best->distance && c->AttachOrder() < best->collider->AttachOrder());
         if (closer) best = RaycastHit{c, origin + unit * hit->distance, hit->normal, hit->distance};
     }
     return best;
@@ -77,7 +77,7 @@ const std::vector<SolidNearby>& PhysicsSystem::GatherSolids(const Bounds& area, 
     scratchEntries.clear();
     grid.Query(area, [this](int j) { scratchEntries.push_back(j); });
     std::sort(scratchEntries.begin(), scratchEntries.end(),
-              [this](int x, int y) { return entries[static_cast<size_t>(x)].id < entries[static_cast<size_t>(y)].id; });
+              [this](int x, int y) { return entries[static_cast<size_t>(x)].order < entries[static_cast<size_t>(y)].order; });
     const Transform* root = ignoredRoot ? &ignoredRoot->transform() : nullptr;
     for (int j : scratchEntries) {
         const Entry& e = entries[static_cast<size_t>(j)];

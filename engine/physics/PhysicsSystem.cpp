@@ -58,8 +58,8 @@ Vec3 ShapeSizes(const Collider& c, uint8_t kind) {
 }  // namespace
 
 bool PhysicsSystem::Contact::operator<(const Contact& o) const {
-    if (a != o.a) return a < o.a;
-    if (b != o.b) return b < o.b;
+    if (orderA != o.orderA) return orderA < o.orderA;
+    if (orderB != o.orderB) return orderB < o.orderB;
     if (serialA != o.serialA) return serialA < o.serialA;
     return serialB < o.serialB;
 }
@@ -76,6 +76,7 @@ void PhysicsSystem::AddCollider(Collider* collider) {
     Entry e;
     e.collider = collider;
     e.id = collider->Id();
+    e.order = collider->AttachOrder();
     e.transform = &collider->gameObject()->transform();
     e.serial = nextSerial++;
     e.isMover = dynamic_cast<CharacterMover*>(collider) != nullptr;
@@ -281,7 +282,8 @@ void PhysicsSystem::StepBodies(float dt) {
     bodyOrder.clear();
     for (RigidBody* b : bodies)
         if (b->IsActiveAndEnabled()) bodyOrder.push_back(b);
-    std::sort(bodyOrder.begin(), bodyOrder.end(), [](const RigidBody* x, const RigidBody* y) { return x->Id() < y->Id(); });
+    std::sort(bodyOrder.begin(), bodyOrder.end(),
+              [](const RigidBody* x, const RigidBody* y) { return x->AttachOrder() < y->AttachOrder(); });
     for (RigidBody* b : bodyOrder) {
         if (b->isKinematic) {
             b->ClearForces();
@@ -368,11 +370,13 @@ void PhysicsSystem::StepBody(RigidBody& body, float dt, std::vector<int>& own) {
 }
 
 PhysicsSystem::Contact PhysicsSystem::MakeContact(const Entry& x, const Entry& y, Vec3 point, Vec3 normalFromYToX) const {
-    const Entry& a = x.id < y.id ? x : y;
-    const Entry& b = x.id < y.id ? y : x;
+    const Entry& a = x.order < y.order ? x : y;
+    const Entry& b = x.order < y.order ? y : x;
     Contact c;
     c.a = a.id;
     c.b = b.id;
+    c.orderA = a.order;
+    c.orderB = b.order;
     c.serialA = a.serial;
     c.serialB = b.serial;
     c.carrierObjectA = a.carrierObject ? a.carrierObject->Id() : 0;
@@ -380,7 +384,7 @@ PhysicsSystem::Contact PhysicsSystem::MakeContact(const Entry& x, const Entry& y
     c.bodyA = a.body ? a.body->Id() : 0;
     c.bodyB = b.body ? b.body->Id() : 0;
     c.point = point;
-    c.normal = x.id < y.id ? normalFromYToX : -normalFromYToX;
+    c.normal = x.order < y.order ? normalFromYToX : -normalFromYToX;
     return c;
 }
 
@@ -398,8 +402,8 @@ bool PhysicsSystem::MayTrigger(const Entry& p, const Entry& q) {
 }
 
 void PhysicsSystem::TestTriggerPair(const Entry& p, const Entry& q) {
-    // The carried side is the one that looks; of two carried ones, the lower id.
-    const bool pLooks = q.carrier == nullptr || (p.carrier != nullptr && p.id < q.id);
+    // The carried side is the one that looks; of two carried ones, the one attached first.
+    const bool pLooks = q.carrier == nullptr || (p.carrier != nullptr && p.order < q.order);
     const Entry& e = pLooks ? p : q;
     const Entry& o = pLooks ? q : p;
     ++stats.narrowTests;

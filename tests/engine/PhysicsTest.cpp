@@ -64,7 +64,7 @@ void FixedStep(World& world) {
     while (world.clock.fixedStepCount == before) world.Step();
 }
 
-// The lines of one step, sorted so that the two sides of a pair read the same in any id order.
+// The lines of one step, sorted so that the two sides of a pair read the same in any order.
 std::string TakeStep(World& world, CallLog& log) {
     log.lines.clear();
     FixedStep(world);
@@ -441,7 +441,15 @@ TEST(TriggerCrowds, PairsMatchAnAllPairsCheckStepAfterStep) {
     }
 }
 
-TEST(ContactOrder, TriggerCallsComeInColliderIdOrder) {
+TEST(ContactOrder, TriggerCallsComeInAttachOrderWhateverIdsAnEarlierWorldLeft) {
+    {
+        // Objects of an earlier world, freed out of order, hand their ids on out of order.
+        World earlier;
+        std::vector<SceneObject*> made;
+        for (int i = 0; i < 8; ++i) made.push_back(earlier.CreateObject("Old" + std::to_string(i)));
+        for (int i : {1, 6, 3, 0, 7, 2, 5, 4}) earlier.Destroy(made[static_cast<size_t>(i)]);
+        earlier.Step();
+    }
     World world;
     CallLog log;
     std::vector<BoxCollider*> zones;
@@ -450,18 +458,15 @@ TEST(ContactOrder, TriggerCallsComeInColliderIdOrder) {
         zones.back()->isTrigger = true;
         zones.back()->gameObject()->AddComponent<Recorder>(&log);
     }
-    // Re-enabling files the oldest zone last, so the call order must come from ids.
+    // Re-enabling files the oldest zone last, so the call order must come from attach order.
     zones[0]->SetEnabled(false);
     zones[0]->SetEnabled(true);
     AddMover(world, "V", {0, -1, 0});
     FixedStep(world);
-    std::sort(zones.begin(), zones.end(), [](auto* x, auto* y) { return x->Id() < y->Id(); });
-    std::vector<std::string> expected;
-    for (BoxCollider* z : zones) expected.push_back(z->gameObject()->name + ".Enter(V)");
     std::vector<std::string> zoneLines;
     for (const auto& l : log.lines)
         if (l[0] != 'V') zoneLines.push_back(l);
-    EXPECT_EQ(zoneLines, expected);
+    EXPECT_EQ(zoneLines, (std::vector<std::string>{"A.Enter(V)", "B.Enter(V)", "C.Enter(V)", "D.Enter(V)"}));
 }
 
 TEST(ClonedColliders, RegisterOnTheirOwnAndEachMeetsTheMover) {
@@ -805,7 +810,7 @@ struct OverlapCase {
 
 class OverlapSphere : public testing::TestWithParam<OverlapCase> {};
 
-TEST_P(OverlapSphere, FindsTouchingCollidersOnTheMaskedLayersInIdOrder) {
+TEST_P(OverlapSphere, FindsTouchingCollidersOnTheMaskedLayersInAttachOrder) {
     QueryScene scene;
     // Re-enabling files the oldest collider last, so the result order must come from ids.
     auto* first = scene.world.Find("A")->GetComponent<BoxCollider>();
@@ -814,7 +819,8 @@ TEST_P(OverlapSphere, FindsTouchingCollidersOnTheMaskedLayersInIdOrder) {
     std::vector<Collider*> found =
         engine::Physics::OverlapSphere({0, 0, 0}, 1.2f, GetParam().mask, GetParam().includeTriggers);
     EXPECT_EQ(Names(found), GetParam().expected);
-    EXPECT_TRUE(std::is_sorted(found.begin(), found.end(), [](auto* x, auto* y) { return x->Id() < y->Id(); }));
+    EXPECT_TRUE(std::is_sorted(found.begin(), found.end(),
+                               [](auto* x, auto* y) { return x->AttachOrder() < y->AttachOrder(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
