@@ -1,6 +1,6 @@
 // Grid path-finding cost: 1000 A* queries (with smoothing) between random walkable cells of a
-// 200 x 200 grid about one fifth blocked by random boxes. Everything is seeded, so every run
-// plans the same paths.
+// 200 x 200 grid about one fifth blocked by random boxes, the same on the park's grid, and on the
+// park's grid toward a few shared goals. Everything is seeded, so every run plans the same paths.
 #include <benchmark/benchmark.h>
 
 #include <utility>
@@ -122,5 +122,56 @@ void BM_GridAStarOnTheParkGrid(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GridAStarOnTheParkGrid)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The park's own grid again, with queries as the park makes them: many walkers from anywhere to a
+// few shared goals (line spots, counters, buffer points). Argument: goal fields off (0) or on (1).
+namespace {
+
+void BM_GridAStarToSharedGoalsOnTheParkGrid(benchmark::State& state) {
+    World world(WorldOptions{.seed = 7});
+    GameConstants::SetTutorial();
+    GameConstants::SetFirstTimeGamePlay(1);
+    GameConstants::SetUnlockedSegment(content::layout::kSegmentCount);
+    RegisterScenes(world);
+    world.LoadSceneNow(content::kParkScene);
+    world.Step();
+    const NavGrid* grid = NavSystem::Current().Grid();
+    if (grid == nullptr || grid->CellCount() == 0) {
+        state.SkipWithError("the park has no grid");
+        return;
+    }
+    const Bounds extent = grid->Extent();
+    Rng rng(20240611);
+    auto walkablePoint = [&] {
+        for (;;) {
+            Vec3 p{rng.Range(extent.min.x, extent.max.x), 0, rng.Range(extent.min.z, extent.max.z)};
+            if (grid->IsWalkableAt(p)) return p;
+        }
+    };
+    constexpr int kGoals = 8;
+    std::vector<Vec3> goals;
+    for (int i = 0; i < kGoals; ++i) goals.push_back(walkablePoint());
+    std::vector<std::pair<Vec3, Vec3>> queries;
+    for (int i = 0; i < kQueries; ++i) queries.emplace_back(walkablePoint(), goals[static_cast<size_t>(i % kGoals)]);
+    GridPlanner planner;
+    planner.useGoalFields = state.range(0) != 0;
+    NavPath path;
+    path.points.reserve(256);
+    size_t expanded = 0;
+    for (auto _ : state) {
+        expanded = 0;
+        for (const auto& [from, to] : queries) {
+            planner.FindPath(*grid, from, to, path);
+            expanded += planner.LastExpandedCount();
+            benchmark::DoNotOptimize(path.points.data());
+        }
+    }
+    state.counters["expanded_per_query"] = static_cast<double>(expanded) / kQueries;
+    state.counters["per_query"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQueries,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GridAStarToSharedGoalsOnTheParkGrid)->ArgName("goal_fields")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

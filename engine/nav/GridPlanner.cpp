@@ -24,6 +24,7 @@ constexpr float kFieldUnit = 1.0f / static_cast<float>(kFieldSide);
 // is far above float rounding, so no cell of a shortest path is ever left out.
 constexpr float kFieldSlack = 1.001f;
 constexpr float kFieldMargin = 0.05f;
+constexpr size_t kLongGoalCount = 32;
 constexpr size_t kBucketCount = 42;  // more than the longest step, so a step never lands in its own bucket
 
 // The grid's steps, sides first: of two equally short ways into a cell, the one found first is kept.
@@ -173,7 +174,22 @@ bool GridPlanner::FindPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out
 
 size_t GridPlanner::FieldCount() const { return fields.size(); }
 
-void GridPlanner::ForgetFields() { fields.clear(); }
+void GridPlanner::ForgetFields() {
+    fields.clear();
+    longGoals.clear();
+}
+
+bool GridPlanner::IsLongGoal(const NavGrid& grid, uint32_t goal) const {
+    for (const LongGoal& g : longGoals)
+        if (g.goal == goal && g.grid == &grid && g.revision == grid.Revision()) return true;
+    return false;
+}
+
+void GridPlanner::MarkLongGoal(const NavGrid& grid, uint32_t goal) {
+    if (IsLongGoal(grid, goal)) return;
+    if (longGoals.size() >= kLongGoalCount) longGoals.erase(longGoals.begin());
+    longGoals.push_back({&grid, grid.Revision(), goal});
+}
 
 GridPlanner::GoalField* GridPlanner::FieldOf(const NavGrid& grid, uint32_t goal) {
     for (GoalField& f : fields)
@@ -258,7 +274,10 @@ GridPlanner::Outcome GridPlanner::Search(const NavGrid& grid, uint32_t start, ui
 
     bool found = false;
     for (size_t taken = 0; !heap.empty(); ++taken) {
-        if (taken == limit) return Outcome::kTooLong;
+        if (taken == limit) {
+            if (IsLongGoal(grid, goal)) return Outcome::kTooLong;  // its field pays from now on
+            MarkLongGoal(grid, goal);  // a goal met once may never come again: finish in full
+        }
         const uint32_t cur = PopFirst();
         Node& node = nodes[cur];
         node.mark = closed;

@@ -1,9 +1,9 @@
 // A* over a NavGrid (8-connected, no corner cutting, octile heuristic, an indexed binary-heap
 // open list, generation-stamped nodes) followed by line-of-sight smoothing. Buffers are kept between
 // queries, so repeated queries do not allocate; the same grid and query give the same path.
-// A search that runs long is dropped for a distance field of its goal (a lower bound of the
-// cost from every cell to it, kept until the grid's revision changes) and a search that skips
-// the cells that cannot lie on a shortest path; it finds the very path the full search finds.
+// A goal searched long for a second time gets a distance field (a lower bound of the cost from
+// every cell to it, kept until the grid's revision changes): searches to it skip the cells that
+// cannot lie on a shortest path, and find the very path the full search finds.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -32,8 +32,9 @@ struct NavPath {
 
 class GridPlanner {
 public:
-    /// A search without a field that takes this many cells from the open list is dropped, and
-    /// the goal's field is built for a narrowed search.
+    /// A search without a field that takes this many cells from the open list runs long: the
+    /// first time for its goal it goes on to the end; a later one is dropped, and the goal's
+    /// field is built for a narrowed search. Goals met once cost no field.
     static constexpr size_t kLongSearch = 1000;
     /// Goal fields kept at once (the least recently used goes first); each is 4 bytes a cell.
     static constexpr size_t kFieldCount = 8;
@@ -51,7 +52,7 @@ public:
     [[nodiscard]] bool LastUsedField() const { return usedField; }
     /// Goal fields held now (for tests and benchmarks).
     [[nodiscard]] size_t FieldCount() const;
-    /// Drops every goal field (the grid they were made on is gone).
+    /// Drops every goal field and long-search mark (the grid they were made on is gone).
     void ForgetFields();
 
 private:
@@ -79,6 +80,11 @@ private:
         uint32_t lastUse = 0;
         std::vector<uint32_t> cost;
     };
+    struct LongGoal {
+        const NavGrid* grid = nullptr;
+        uint64_t revision = 0;
+        uint32_t goal = 0;
+    };
     enum class Outcome { kFound, kTooLong, kNotFound };
 
     void Prepare(size_t cellCount);
@@ -86,11 +92,14 @@ private:
     [[nodiscard]] GoalField* FieldOf(const NavGrid& grid, uint32_t goal);
     /// Builds the field of `goal` in the least recently used slot.
     GoalField& BuildField(const NavGrid& grid, uint32_t goal);
+    /// True once a search to `goal` on this grid revision ran long; marking a goal again is ignored.
+    [[nodiscard]] bool IsLongGoal(const NavGrid& grid, uint32_t goal) const;
+    void MarkLongGoal(const NavGrid& grid, uint32_t goal);
 
     /// Reachable cell nearest to `point` among cells of `areaId` (any walkable cell for kNoArea).
     [[nodiscard]] int64_t NearestCell(const NavGrid& grid, Vec3 point, int32_t areaId) const;
-    /// A* from `start` to `goal`, given up after `limit` cells; with a field, cells that cannot
-    /// be on a shortest path are never opened.
+    /// A* from `start` to `goal`; at `limit` cells a goal that ran long before gives up, another
+    /// is marked and goes on. With a field, cells that cannot be on a shortest path are never opened.
     Outcome Search(const NavGrid& grid, uint32_t start, uint32_t goal, const GoalField* field, size_t limit);
     void Smooth(const NavGrid& grid, Vec3 first, Vec3 last, NavPath& out);
 
@@ -111,6 +120,7 @@ private:
     size_t expanded = 0;
     bool usedField = false;
     std::vector<GoalField> fields;
+    std::vector<LongGoal> longGoals;  // oldest first
     std::vector<uint32_t> buckets[42];  // the field's cells by cost modulo 42 (costs step by 29 or 41)
 };
 

@@ -249,8 +249,9 @@ NavGrid FencedField() {
     return grid;
 }
 
-// Lengths are those the full search found before goal fields existed. A long search is narrowed
-// by its goal's field at once; the second round runs every search again, all of them narrowed.
+// Lengths are those the full search found before goal fields existed. From the second long
+// search to a goal on, searches to it are narrowed by its field; the second round runs every
+// search again, all of them narrowed.
 TEST(GridPathfinding, SearchesNarrowedByTheirGoalsFieldFindThePathsOfTheFullSearch) {
     const NavGrid grid = FencedField();
     struct Case {
