@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "boat/BarierMechanics.h"
 #include "boat/BoatSceneManager.h"
+#include "boat/ShipManager.h"
 #include "engine/Random.h"
 #include "engine/UI.h"
 #include "engine/camera/Camera.h"
@@ -163,12 +165,32 @@ void AutoPlayer::DriveTheShip() {
     const bool hudShown = hud != nullptr && hud->IsShown() && Shown(control);
     // A red light at a barrier means wait; a stop takes the screen while riders board.
     const engine::Image* red = park != nullptr ? park->Red.Get() : nullptr;
-    const bool redLight = red != nullptr && Shown(red->gameObject());
+    const bool redLight = red != nullptr && Shown(red->gameObject()) && !BowPastAGate();
     const bool want = hudShown && !redLight;
     if (want && !hold->IsHeld()) hold->PointerDown();
     if (!want && hold->IsHeld()) hold->PointerUp();
     driveHeld = hold->IsHeld();
     if (driveHeld) doing = "sailing";
+}
+
+bool AutoPlayer::BowPastAGate() const {
+    // A light that turns red once the bow is past the barrier's gate is no call to stop: the
+    // ship would stand in the crossing vessel's lane. It is cleared at speed instead.
+    const ShipManager* ship = ShipManager::instance.Get();
+    if (ship == nullptr) return false;
+    const engine::Transform* hull = ship->transform();
+    const auto* box = ship->GetComponent<engine::BoxCollider>();
+    const float halfLength = box != nullptr ? box->size.z * 0.5f : 0.0f;
+    const engine::Vec3 ahead = hull->Forward();
+    for (const BarierMechanics* barrier : world.FindAll<BarierMechanics>()) {
+        const engine::Transform* gate = barrier->transform()->Find("Gate");
+        if (gate == nullptr || !Shown(gate->gameObject())) continue;
+        const engine::Vec3 toGate = gate->Position() - hull->Position();
+        const float along = engine::Dot(toGate, ahead);
+        const float across = (toGate - ahead * along).Length();
+        if (across < 20.0f && along < halfLength && along > -halfLength - 20.0f) return true;
+    }
+    return false;
 }
 
 bool AutoPlayer::OnCooldown(const engine::SceneObject* zone) const {

@@ -65,6 +65,7 @@ private:
     [[nodiscard]] engine::ScriptedInput* Stick();
     void TapButtons();
     void DriveTheShip();
+    [[nodiscard]] bool BowPastAGate() const;
     void PlayThePark();
     bool ChooseGoal();
     bool Pursue();
