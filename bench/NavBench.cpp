@@ -81,96 +81,81 @@ BENCHMARK(BM_GridAStarThousandQueries)->Unit(benchmark::kMillisecond);
 // The same queries on the park's own grid, as the park scene builds it with every segment bought.
 namespace {
 
-void BM_GridAStarOnTheParkGrid(benchmark::State& state) {
-    World world(WorldOptions{.seed = 7});
-    GameConstants::SetTutorial();
-    GameConstants::SetFirstTimeGamePlay(1);
-    GameConstants::SetUnlockedSegment(content::layout::kSegmentCount);
-    RegisterScenes(world);
-    world.LoadSceneNow(content::kParkScene);
-    world.Step();
-    const NavGrid* grid = NavSystem::Current().Grid();
-    if (grid == nullptr || grid->CellCount() == 0) {
-        state.SkipWithError("the park has no grid");
-        return;
+// The park scene's grid with every segment bought, and seeded walkable points on it.
+struct ParkGrid {
+    World world{WorldOptions{.seed = 7}};
+    const NavGrid* grid = nullptr;
+    Rng rng{20240611};
+
+    ParkGrid() {
+        GameConstants::SetTutorial();
+        GameConstants::SetFirstTimeGamePlay(1);
+        GameConstants::SetUnlockedSegment(content::layout::kSegmentCount);
+        RegisterScenes(world);
+        world.LoadSceneNow(content::kParkScene);
+        world.Step();
+        grid = NavSystem::Current().Grid();
+        if (grid != nullptr && grid->CellCount() == 0) grid = nullptr;
     }
-    const Bounds extent = grid->Extent();
-    Rng rng(20240611);
-    auto walkablePoint = [&] {
+    Vec3 WalkablePoint() {
+        const Bounds extent = grid->Extent();
         for (;;) {
             Vec3 p{rng.Range(extent.min.x, extent.max.x), 0, rng.Range(extent.min.z, extent.max.z)};
             if (grid->IsWalkableAt(p)) return p;
         }
-    };
-    std::vector<std::pair<Vec3, Vec3>> queries;
-    for (int i = 0; i < kQueries; ++i) queries.emplace_back(walkablePoint(), walkablePoint());
-    GridPlanner planner;
+    }
+};
+
+// Times `queries` with `planner`, reporting the cells taken per query and the time per query.
+void TimeQueries(benchmark::State& state, const NavGrid& grid, GridPlanner& planner,
+                 const std::vector<std::pair<Vec3, Vec3>>& queries) {
     NavPath path;
     path.points.reserve(256);
     size_t expanded = 0;
     for (auto _ : state) {
         expanded = 0;
         for (const auto& [from, to] : queries) {
-            planner.FindPath(*grid, from, to, path);
+            planner.FindPath(grid, from, to, path);
             expanded += planner.LastExpandedCount();
             benchmark::DoNotOptimize(path.points.data());
         }
     }
-    state.counters["cells"] = static_cast<double>(grid->CellCount());
-    state.counters["expanded_per_query"] = static_cast<double>(expanded) / kQueries;
-    state.counters["per_query"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQueries,
+    const auto count = static_cast<double>(queries.size());
+    state.counters["expanded_per_query"] = static_cast<double>(expanded) / count;
+    state.counters["per_query"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_GridAStarOnTheParkGrid(benchmark::State& state) {
+    ParkGrid park;
+    if (park.grid == nullptr) {
+        state.SkipWithError("the park has no grid");
+        return;
+    }
+    std::vector<std::pair<Vec3, Vec3>> queries;
+    for (int i = 0; i < kQueries; ++i) queries.emplace_back(park.WalkablePoint(), park.WalkablePoint());
+    GridPlanner planner;
+    TimeQueries(state, *park.grid, planner, queries);
+    state.counters["cells"] = static_cast<double>(park.grid->CellCount());
 }
 BENCHMARK(BM_GridAStarOnTheParkGrid)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
 // The park's own grid again, with queries as the park makes them: many walkers from anywhere to a
 // few shared goals (line spots, counters, buffer points). Argument: goal fields off (0) or on (1).
-namespace {
-
 void BM_GridAStarToSharedGoalsOnTheParkGrid(benchmark::State& state) {
-    World world(WorldOptions{.seed = 7});
-    GameConstants::SetTutorial();
-    GameConstants::SetFirstTimeGamePlay(1);
-    GameConstants::SetUnlockedSegment(content::layout::kSegmentCount);
-    RegisterScenes(world);
-    world.LoadSceneNow(content::kParkScene);
-    world.Step();
-    const NavGrid* grid = NavSystem::Current().Grid();
-    if (grid == nullptr || grid->CellCount() == 0) {
+    ParkGrid park;
+    if (park.grid == nullptr) {
         state.SkipWithError("the park has no grid");
         return;
     }
-    const Bounds extent = grid->Extent();
-    Rng rng(20240611);
-    auto walkablePoint = [&] {
-        for (;;) {
-            Vec3 p{rng.Range(extent.min.x, extent.max.x), 0, rng.Range(extent.min.z, extent.max.z)};
-            if (grid->IsWalkableAt(p)) return p;
-        }
-    };
     constexpr int kGoals = 8;
     std::vector<Vec3> goals;
-    for (int i = 0; i < kGoals; ++i) goals.push_back(walkablePoint());
+    for (int i = 0; i < kGoals; ++i) goals.push_back(park.WalkablePoint());
     std::vector<std::pair<Vec3, Vec3>> queries;
-    for (int i = 0; i < kQueries; ++i) queries.emplace_back(walkablePoint(), goals[static_cast<size_t>(i % kGoals)]);
+    for (int i = 0; i < kQueries; ++i) queries.emplace_back(park.WalkablePoint(), goals[static_cast<size_t>(i % kGoals)]);
     GridPlanner planner;
     planner.useGoalFields = state.range(0) != 0;
-    NavPath path;
-    path.points.reserve(256);
-    size_t expanded = 0;
-    for (auto _ : state) {
-        expanded = 0;
-        for (const auto& [from, to] : queries) {
-            planner.FindPath(*grid, from, to, path);
-            expanded += planner.LastExpandedCount();
-            benchmark::DoNotOptimize(path.points.data());
-        }
-    }
-    state.counters["expanded_per_query"] = static_cast<double>(expanded) / kQueries;
-    state.counters["per_query"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQueries,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    TimeQueries(state, *park.grid, planner, queries);
 }
 BENCHMARK(BM_GridAStarToSharedGoalsOnTheParkGrid)->ArgName("goal_fields")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
