@@ -34,6 +34,7 @@ void PlayClip(engine::AudioSource* source, const std::vector<engine::AudioClip>&
 void BarierMechanics::OnTriggerEnter(engine::Collider* other) {
     if (!IsShip(other)) return;
     inTrigger = true;
+    shipInZone = other;
     // The gate's animation runs from the ship's first visit on.
     if (auto* gate = GetComponent<engine::Animator>()) gate->SetEnabled(true);
     ParkManager* park = ParkManager::instance.Get();
@@ -43,8 +44,12 @@ void BarierMechanics::OnTriggerEnter(engine::Collider* other) {
 }
 
 void BarierMechanics::OnTriggerExit(engine::Collider* other) {
-    if (!IsShip(other)) return;
+    if (IsShip(other)) ShipLeft();
+}
+
+void BarierMechanics::ShipLeft() {
     inTrigger = false;
+    shipInZone = nullptr;
     ParkManager* park = ParkManager::instance.Get();
     if (park == nullptr) return;
     if (engine::Canvas* signal = park->TrafficSignalUI.Get()) signal->SetEnabled(false);
@@ -53,6 +58,12 @@ void BarierMechanics::OnTriggerExit(engine::Collider* other) {
 
 void BarierMechanics::Update() {
     if (!inTrigger) return;
+    const engine::Collider* ship = shipInZone.Get();
+    if (ship == nullptr || !ship->IsActiveAndEnabled()) {
+        engine::Log::Info("boat", gameObject()->name + ": the ship in the zone went away without leaving it");
+        ShipLeft();
+        return;
+    }
     ParkManager* park = ParkManager::instance.Get();
     if (park == nullptr) return;
     ShowImageObject(park->Red, isRed);

@@ -24,4 +24,12 @@ public:
     void PlayBarrierClosingSound();
     /// Puts each moving obstacle at a random early point of its route.
     void ResetPosition();
+
+private:
+    /// The ship is out of the zone: the park's traffic light goes off.
+    void ShipLeft();
+
+    // The ship in the zone. A ship wrecked (destroyed) there never sends its exit, so a zone
+    // whose ship is gone counts it as left, or it would drive the shared light for good.
+    engine::Handle<engine::Collider> shipInZone;
 };

@@ -100,6 +100,28 @@ TEST(Barrier, ShowsTheParksTrafficLightWhileTheShipIsInItsZoneWithTheLampItsGate
     EXPECT_FALSE(park.TrafficSignal->gameObject()->activeSelf());
 }
 
+// A ship wrecked in a barrier's zone never leaves it: the zone must let the light go, or it keeps
+// showing its own lamp over every later barrier's after the level restarts.
+TEST(Barrier, AShipDestroyedInTheZoneCountsAsGoneAndTheLightGoesOff) {
+    Shipboard s(0);
+    SceneObject* gate = InLevel(s.run, "Barrier1");
+    ASSERT_NE(gate, nullptr);
+    auto* barrier = gate->GetComponent<BarierMechanics>();
+    ParkManager& park = *s.run.park;
+    s.ship->GetComponent<engine::SplineFollower>()->SetEnabled(false);
+    s.ship->transform()->SetPosition(gate->transform().Position());
+    s.run.world.Step();
+    ASSERT_TRUE(barrier->inTrigger);
+    ASSERT_TRUE(park.TrafficSignalUI->IsEnabled());
+
+    engine::Destroy(s.ship->gameObject());
+    s.run.world.Step();
+    s.run.world.Step();
+    EXPECT_FALSE(barrier->inTrigger);
+    EXPECT_FALSE(park.TrafficSignalUI->IsEnabled());
+    EXPECT_FALSE(park.TrafficSignal->gameObject()->activeSelf());
+}
+
 TEST(Barrier, GateSoundsPlayTheirClipsAndResetPutsTheCrossingVesselEarlyOnItsLoop) {
     Shipboard s(0);
     auto* barrier = InLevel(s.run, "Barrier1")->GetComponent<BarierMechanics>();
