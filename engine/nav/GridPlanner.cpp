@@ -155,12 +155,15 @@ bool GridPlanner::FindPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out
     constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
     GoalField* field = useGoalFields ? FieldOf(grid, goal) : nullptr;
     const size_t limit = useGoalFields && field == nullptr ? kLongSearch : kNoLimit;
-    Outcome outcome = Search(grid, start, goal, field, limit);
-    if (outcome == Outcome::kTooLong) {
-        field = &BuildField(grid, goal);
-        outcome = Search(grid, start, goal, field, kNoLimit);
+    if (field == nullptr || !TakeKeptPath(*field, start)) {
+        Outcome outcome = Search(grid, start, goal, field, limit);
+        if (outcome == Outcome::kTooLong) {
+            field = &BuildField(grid, goal);
+            outcome = Search(grid, start, goal, field, kNoLimit);
+        }
+        if (outcome != Outcome::kFound) return false;
+        if (field != nullptr) KeepPath(*field, start);
     }
-    if (outcome != Outcome::kFound) return false;
     usedField = field != nullptr;
     if (field != nullptr) field->lastUse = query;
 
@@ -177,6 +180,29 @@ size_t GridPlanner::FieldCount() const { return fields.size(); }
 void GridPlanner::ForgetFields() {
     fields.clear();
     longGoals.clear();
+}
+
+bool GridPlanner::TakeKeptPath(GoalField& field, uint32_t start) {
+    for (KeptPath& kept : field.paths) {
+        if (kept.start != start) continue;
+        cells.assign(kept.cells.begin(), kept.cells.end());
+        kept.lastUse = ++query;  // a query of its own, so the use orders among searches
+        return true;
+    }
+    return false;
+}
+
+void GridPlanner::KeepPath(GoalField& field, uint32_t start) {
+    KeptPath* slot = nullptr;
+    if (field.paths.size() < kKeptPathCount) {
+        slot = &field.paths.emplace_back();
+    } else {
+        slot = &*std::min_element(field.paths.begin(), field.paths.end(),
+                                  [](const KeptPath& a, const KeptPath& b) { return a.lastUse < b.lastUse; });
+    }
+    slot->start = start;
+    slot->lastUse = query;
+    slot->cells.assign(cells.begin(), cells.end());
 }
 
 bool GridPlanner::IsLongGoal(const NavGrid& grid, uint32_t goal) const {
@@ -214,6 +240,7 @@ GridPlanner::GoalField& GridPlanner::BuildField(const NavGrid& grid, uint32_t go
     slot->revision = grid.Revision();
     slot->goal = goal;
     slot->lastUse = query;
+    slot->paths.clear();
     std::vector<uint32_t>& cost = slot->cost;
     cost.assign(grid.CellCount(), kNoCost);
     const int width = grid.Width();

@@ -3,7 +3,8 @@
 // queries, so repeated queries do not allocate; the same grid and query give the same path.
 // A goal searched long for a second time gets a distance field (a lower bound of the cost from
 // every cell to it, kept until the grid's revision changes): searches to it skip the cells that
-// cannot lie on a shortest path, and find the very path the full search finds.
+// cannot lie on a shortest path, and find the very path the full search finds. The field keeps
+// the cell paths found through it by start cell, so the same search again is not run again.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     static constexpr size_t kLongSearch = 1000;
     /// Goal fields kept at once (the least recently used goes first); each is 4 bytes a cell.
     static constexpr size_t kFieldCount = 8;
+    /// Paths a goal's field keeps (the least recently used goes first).
+    static constexpr size_t kKeptPathCount = 16;
 
     /// False: every search is the full search (the same paths, for comparison).
     bool useGoalFields = true;
@@ -46,9 +49,9 @@ public:
     /// storage. A start off the grid or on a blocked cell leaves from the nearest walkable cell.
     /// False, with `out` empty, when the grid has no walkable cell.
     bool FindPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out);
-    /// Cells taken from the open list by the last query.
+    /// Cells taken from the open list by the last query (none when its path was kept).
     [[nodiscard]] size_t LastExpandedCount() const { return expanded; }
-    /// True when the last query was narrowed by its goal's field.
+    /// True when the last query was narrowed by its goal's field, or answered by a path it kept.
     [[nodiscard]] bool LastUsedField() const { return usedField; }
     /// Goal fields held now (for tests and benchmarks).
     [[nodiscard]] size_t FieldCount() const;
@@ -73,12 +76,18 @@ private:
 
     // Cost from each cell to `goal` in steps of 29 (side) and 41 (diagonal), so cost / 29 is
     // never above the walking cost (41 / 29 < sqrt 2); kNoCost off the goal's area.
+    struct KeptPath {
+        uint32_t start = 0;
+        uint32_t lastUse = 0;
+        std::vector<uint32_t> cells;  // start first
+    };
     struct GoalField {
         const NavGrid* grid = nullptr;
         uint64_t revision = 0;
         uint32_t goal = 0;
         uint32_t lastUse = 0;
         std::vector<uint32_t> cost;
+        std::vector<KeptPath> paths;  // found through this field, one per start cell
     };
     struct LongGoal {
         const NavGrid* grid = nullptr;
@@ -92,6 +101,10 @@ private:
     [[nodiscard]] GoalField* FieldOf(const NavGrid& grid, uint32_t goal);
     /// Builds the field of `goal` in the least recently used slot.
     GoalField& BuildField(const NavGrid& grid, uint32_t goal);
+    /// Takes the path `field` kept from `start` into `cells`; false when it kept none.
+    bool TakeKeptPath(GoalField& field, uint32_t start);
+    /// Keeps the path just found in `cells` with `field`.
+    void KeepPath(GoalField& field, uint32_t start);
     /// True once a search to `goal` on this grid revision ran long; marking a goal again is ignored.
     [[nodiscard]] bool IsLongGoal(const NavGrid& grid, uint32_t goal) const;
     void MarkLongGoal(const NavGrid& grid, uint32_t goal);

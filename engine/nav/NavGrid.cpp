@@ -1,6 +1,7 @@
 #include "engine/nav/NavGrid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -64,7 +65,10 @@ void NavGrid::Reset(const NavGridOptions& options) {
 }
 
 void NavGrid::RefreshMoves(int x0, int z0, int x1, int z1) {
-    ++revision;
+    // Only equality is ever asked of a revision, so a count shared by every grid (and world)
+    // of the process leaves every run the same.
+    static std::atomic<uint64_t> lastRevision{0};
+    revision = ++lastRevision;
     x0 = std::max(x0, 0), z0 = std::max(z0, 0);
     x1 = std::min(x1, opts.width - 1), z1 = std::min(z1, opts.depth - 1);
     for (int z = z0; z <= z1; ++z) {

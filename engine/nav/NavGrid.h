@@ -83,7 +83,8 @@ public:
     /// Walkability by flat index; the index must be below CellCount().
     [[nodiscard]] bool IsWalkableIndex(uint32_t index) const { return walkable[index] != 0; }
     /// Changes with every change of the cells' moves (reset, rasterize, a cell set by hand), so
-    /// anything worked out from them can tell that it is out of date.
+    /// anything worked out from them can tell that it is out of date. No two grids of a process
+    /// share a revision, so a grid made anew in the place of another never matches its old one.
     [[nodiscard]] uint64_t Revision() const { return revision; }
     /// The steps (bits as kStepX / kStepZ) that lead from a cell to a walkable neighbour without
     /// cutting a corner (a diagonal needs both cells beside it); kept current with every change.

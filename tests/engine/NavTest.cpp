@@ -289,6 +289,51 @@ TEST(GridPathfinding, SearchesNarrowedByTheirGoalsFieldFindThePathsOfTheFullSear
     EXPECT_EQ(shared.FieldCount(), 2u) << "one field per goal";
 }
 
+// A goal's field keeps the cells of each path found through it: the same walk again, also from
+// another point of the start cell, is answered without a search and is still the full search's
+// path from that point. A grid made anew in the old one's place, with the gap the kept path
+// goes through plugged, is searched again.
+TEST(GridPathfinding, AWalkAgainTakesThePathItsGoalsFieldKeptUntilTheGridIsMadeAnew) {
+    NavGrid grid = FencedField();
+    GridPlanner planner;
+    NavPath path;
+    const Vec3 to{20, 0, 50};
+    auto fullSearch = [&](Vec3 from) {
+        GridPlanner full;
+        full.useGoalFields = false;
+        NavPath reference;
+        EXPECT_TRUE(full.FindPath(grid, from, to, reference));
+        return reference.points;
+    };
+    ASSERT_TRUE(planner.FindPath(grid, {90, 0, 20}, to, path));
+    ASSERT_FALSE(planner.LastUsedField());
+    ASSERT_TRUE(planner.FindPath(grid, {50.5f, 0, 5}, to, path));  // the second long search makes the field
+    ASSERT_TRUE(planner.LastUsedField());
+    ASSERT_GT(planner.LastExpandedCount(), 0u);
+    struct Case {
+        const char* what;
+        Vec3 from;
+    };
+    const Case cases[] = {{"the same point", {50.5f, 0, 5}}, {"another point of the start cell", {50.2f, 0, 5.3f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(planner.FindPath(grid, c.from, to, path));
+        EXPECT_EQ(planner.LastExpandedCount(), 0u) << "answered by the kept path";
+        EXPECT_EQ(path.points, fullSearch(c.from));
+    }
+
+    std::vector<Bounds> plugged = kFence;
+    plugged.push_back({{0, 0, 29}, {4, 2, 31}});
+    grid = NavGrid{};
+    grid.Reset(NavGridOptions::Covering({{0, 0, 0}, {100, 2, 60}}, 1.0f));
+    grid.Rasterize(grid.Extent(), plugged);
+    grid.RebuildAreas();
+    ASSERT_TRUE(planner.FindPath(grid, {50.5f, 0, 5}, to, path));
+    EXPECT_GT(planner.LastExpandedCount(), 0u);
+    EXPECT_EQ(path.points, fullSearch({50.5f, 0, 5}));
+    EXPECT_GT(path.Length(), 90.0f) << "round by the other gap";
+}
+
 // ---------------------------------------------------------------- graph updates
 
 TEST(NavGraphUpdates, QueuedUpdateAppliesBeforeTheNextQueryOrAtTheNextFrameFlushAtOnce) {
