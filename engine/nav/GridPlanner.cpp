@@ -26,6 +26,7 @@ constexpr float kFieldSlack = 1.001f;
 constexpr float kFieldMargin = 0.05f;
 constexpr size_t kLongGoalCount = 32;
 constexpr size_t kBucketCount = 42;  // more than the longest step, so a step never lands in its own bucket
+constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
 
 // The grid's steps, sides first: of two equally short ways into a cell, the one found first is kept.
 constexpr float kStepCost[8] = {1.0f, 1.0f, 1.0f, 1.0f, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
@@ -122,64 +123,72 @@ int64_t GridPlanner::NearestCell(const NavGrid& grid, Vec3 point, int32_t areaId
 }
 
 bool GridPlanner::FindPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out) {
+    return StartPath(grid, from, to, out, kNoLimit) == Progress::kDone;
+}
+
+GridPlanner::Progress GridPlanner::StartPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out, size_t budget) {
     out.Clear();
+    going.reset();
     expanded = 0;
     usedField = false;
-    if (grid.CellCount() == 0) return false;
+    if (grid.CellCount() == 0) return Progress::kNoPath;
     Prepare(grid.CellCount());
-    const float ground = grid.GroundHeight();
 
-    uint32_t start = 0;
-    bool snapped = false;
+    Query q{.grid = &grid, .revision = grid.Revision(), .from = from, .to = to};
     if (auto c = grid.CellAt(from); c && grid.IsWalkable(c->x, c->z)) {
-        start = grid.Index(c->x, c->z);
+        q.start = grid.Index(c->x, c->z);
     } else {
         int64_t nearest = NearestCell(grid, from, NavGrid::kNoArea);
-        if (nearest < 0) return false;
-        start = static_cast<uint32_t>(nearest);
-        snapped = true;
+        if (nearest < 0) return Progress::kNoPath;
+        q.start = static_cast<uint32_t>(nearest);
+        q.snapped = true;
     }
 
     // A target off the start's area is replaced by the closest cell the start can reach.
-    const int32_t startArea = grid.AreaOf(start);
-    uint32_t goal = 0;
-    bool reached = false;
+    const int32_t startArea = grid.AreaOf(q.start);
     auto target = grid.CellAt(to);
     if (target && grid.IsWalkable(target->x, target->z) && grid.AreaOf(grid.Index(target->x, target->z)) == startArea) {
-        goal = grid.Index(target->x, target->z);
-        reached = true;
+        q.goal = grid.Index(target->x, target->z);
+        q.reached = true;
     } else {
-        goal = static_cast<uint32_t>(NearestCell(grid, to, startArea));
+        q.goal = static_cast<uint32_t>(NearestCell(grid, to, startArea));
     }
 
-    constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
-    GoalField* field = useGoalFields ? FieldOf(grid, goal) : nullptr;
-    const size_t limit = useGoalFields && field == nullptr ? kLongSearch : kNoLimit;
-    if (field == nullptr || !TakeKeptPath(*field, start)) {
-        Outcome outcome = Search(grid, start, goal, field, limit);
-        if (outcome == Outcome::kTooLong) {
-            field = &BuildField(grid, goal);
-            outcome = Search(grid, start, goal, field, kNoLimit);
+    GoalField* field = useGoalFields ? FieldOf(grid, q.goal) : nullptr;
+    if (field != nullptr) {
+        q.fieldSlot = static_cast<int>(field - fields.data());
+        if (TakeKeptPath(*field, q.start)) {
+            going = q;
+            Finish(out);
+            return Progress::kDone;
         }
-        if (outcome != Outcome::kFound) return false;
-        if (field != nullptr) KeepPath(*field, start);
     }
-    usedField = field != nullptr;
-    if (field != nullptr) field->lastUse = query;
-
-    if (snapped) out.points.push_back({from.x, ground, from.z});
-    Vec3 first = snapped ? grid.CellCenter(start) : Vec3{from.x, ground, from.z};
-    Vec3 last = reached ? Vec3{to.x, ground, to.z} : grid.CellCenter(goal);
-    Smooth(grid, first, last, out);
-    out.partial = !reached;
-    return true;
+    q.limit = useGoalFields && field == nullptr ? kLongSearch : kNoLimit;
+    going = q;
+    BeginSearch();
+    return RunSearch(out, budget);
 }
+
+GridPlanner::Progress GridPlanner::ContinuePath(const NavGrid& grid, NavPath& out, size_t budget) {
+    out.Clear();
+    if (going && (going->grid != &grid || going->revision != grid.Revision() || nodes.size() != grid.CellCount()))
+        going.reset();  // the grid it was searching changed under it
+    if (!going) return Progress::kNoPath;
+    return RunSearch(out, budget);
+}
+
+bool GridPlanner::IsPathGoingOn() const { return going.has_value(); }
+
+void GridPlanner::DropPath() { going.reset(); }
 
 size_t GridPlanner::FieldCount() const { return fields.size(); }
 
 void GridPlanner::ForgetFields() {
     fields.clear();
     longGoals.clear();
+    waitingGoals.clear();
+    building.reset();
+    going.reset();  // it may be narrowed by one of them
 }
 
 bool GridPlanner::TakeKeptPath(GoalField& field, uint32_t start) {
@@ -225,37 +234,60 @@ GridPlanner::GoalField* GridPlanner::FieldOf(const NavGrid& grid, uint32_t goal)
 }
 
 GridPlanner::GoalField& GridPlanner::BuildField(const NavGrid& grid, uint32_t goal) {
+    const size_t slot = BeginField(grid, goal);
+    ContinueField(kNoLimit);
+    return fields[slot];
+}
+
+size_t GridPlanner::BeginField(const NavGrid& grid, uint32_t goal) {
+    fields.reserve(kFieldCount);  // slots stay where they are while a field is made in one
     // A slot of an old grid revision is never found again, so it is as free as the oldest.
-    GoalField* slot = nullptr;
+    size_t slot = 0;
     if (fields.size() < kFieldCount) {
-        slot = &fields.emplace_back();
+        slot = fields.size();
+        fields.emplace_back();
     } else {
-        slot = &*std::min_element(fields.begin(), fields.end(), [&grid](const GoalField& a, const GoalField& b) {
+        // The field of a query going on is kept whatever its age.
+        const GoalField* inUse = going && going->fieldSlot >= 0 ? &fields[static_cast<size_t>(going->fieldSlot)] : nullptr;
+        auto oldest = std::min_element(fields.begin(), fields.end(), [&](const GoalField& a, const GoalField& b) {
+            if ((&a == inUse) != (&b == inUse)) return &b == inUse;
             const bool aCurrent = a.grid == &grid && a.revision == grid.Revision();
             const bool bCurrent = b.grid == &grid && b.revision == grid.Revision();
             return aCurrent != bCurrent ? !aCurrent : a.lastUse < b.lastUse;
         });
+        slot = static_cast<size_t>(oldest - fields.begin());
     }
-    slot->grid = &grid;
-    slot->revision = grid.Revision();
-    slot->goal = goal;
-    slot->lastUse = query;
-    slot->paths.clear();
-    std::vector<uint32_t>& cost = slot->cost;
-    cost.assign(grid.CellCount(), kNoCost);
+    GoalField& f = fields[slot];
+    f.grid = nullptr;  // found by nobody until it is done
+    f.goal = goal;
+    f.lastUse = query;
+    f.paths.clear();
+    f.cost.assign(grid.CellCount(), kNoCost);
+    for (std::vector<uint32_t>& bucket : buckets) bucket.clear();
+    f.cost[goal] = 0;
+    buckets[0].push_back(goal);
+    building = Building{&grid, grid.Revision(), slot, 0, 0, 1};
+    return slot;
+}
+
+bool GridPlanner::ContinueField(size_t budget) {
+    if (!building) return false;
+    Building& b = *building;
+    GoalField& f = fields[b.slot];
+    std::vector<uint32_t>& cost = f.cost;
+    const NavGrid& grid = *b.grid;
     const int width = grid.Width();
     int32_t offset[8];
     for (int k = 0; k < 8; ++k) offset[k] = NavGrid::kStepX[k] + NavGrid::kStepZ[k] * width;
 
     // Cheapest cell first through buckets by cost: the moves go both ways, so the cost of
-    // walking out from the goal is the cost of walking in to it.
-    cost[goal] = 0;
-    buckets[0].push_back(goal);
-    size_t waiting = 1;
-    for (uint32_t d = 0; waiting > 0; ++d) {
-        std::vector<uint32_t>& bucket = buckets[d % kBucketCount];
-        for (size_t i = 0; i < bucket.size(); ++i) {
-            const uint32_t c = bucket[i];
+    // walking out from the goal is the cost of walking in to it. A step never lands in the
+    // bucket being read, so the build can stop between any two cells and go on from there.
+    for (size_t taken = 0; b.waiting > 0 && taken < budget;) {
+        std::vector<uint32_t>& bucket = buckets[b.cost % kBucketCount];
+        for (; b.next < bucket.size() && taken < budget; ++b.next, ++taken) {
+            const uint32_t c = bucket[b.next];
+            const uint32_t d = b.cost;
             if (cost[c] != d) continue;  // reached more cheaply since it was put here
             for (uint32_t steps = grid.MovesFrom(c); steps != 0; steps &= steps - 1) {
                 const int k = std::countr_zero(steps);
@@ -264,54 +296,111 @@ GridPlanner::GoalField& GridPlanner::BuildField(const NavGrid& grid, uint32_t go
                 if (nd >= cost[n]) continue;
                 cost[n] = nd;
                 buckets[nd % kBucketCount].push_back(n);
-                ++waiting;
+                ++b.waiting;
             }
         }
-        waiting -= bucket.size();
+        if (b.next < bucket.size()) break;
+        b.waiting -= bucket.size();
         bucket.clear();
+        b.next = 0;
+        ++b.cost;
     }
-    return *slot;
+    if (b.waiting > 0) return true;
+    f.grid = b.grid;
+    f.revision = b.revision;
+    building.reset();
+    return false;
 }
 
-GridPlanner::Outcome GridPlanner::Search(const NavGrid& grid, uint32_t start, uint32_t goal, const GoalField* field,
-                                         size_t limit) {
+bool GridPlanner::StepFieldBuild(const NavGrid& grid, size_t budget) {
+    if (building && (building->grid != &grid || building->revision != grid.Revision()))
+        building.reset();  // made for a grid that is gone; the goal's next long search starts again
+    // Then the goals that asked while another field was being made, oldest first.
+    std::erase_if(waitingGoals, [&grid](const LongGoal& g) { return g.grid != &grid || g.revision != grid.Revision(); });
+    while (!building && !waitingGoals.empty()) {
+        const uint32_t goal = waitingGoals.front().goal;
+        waitingGoals.erase(waitingGoals.begin());
+        if (FieldOf(grid, goal) == nullptr) BeginField(grid, goal);
+    }
+    return ContinueField(budget);
+}
+
+void GridPlanner::AskForField(const NavGrid& grid, uint32_t goal) {
+    if (!building) {
+        BeginField(grid, goal);
+        return;
+    }
+    if (building->grid == &grid && building->revision == grid.Revision() && fields[building->slot].goal == goal) return;
+    for (const LongGoal& g : waitingGoals)
+        if (g.goal == goal && g.grid == &grid && g.revision == grid.Revision()) return;
+    waitingGoals.push_back({&grid, grid.Revision(), goal});
+}
+
+bool GridPlanner::IsBuildingField() const { return building.has_value(); }
+
+void GridPlanner::BeginSearch() {
     if (query >= kLastQuery) {
         // The marks would wrap: forget every old mark once.
         for (Node& n : nodes) n.mark = 0;
         query = 0;
     }
     ++query;
-    const uint32_t open = 2 * query, closed = open + 1;
+    Query& q = *going;
+    q.taken = 0;
     heap.clear();
     cells.clear();
+    const NavGrid& grid = *q.grid;
+    const int gx = grid.XOf(q.goal), gz = grid.ZOf(q.goal);
+    nodes[q.start] = Node{0.0f, q.start, 2 * query, 0};
+    // Without a field nothing is left out.
+    q.bound = q.fieldSlot >= 0 ? static_cast<float>(fields[static_cast<size_t>(q.fieldSlot)].cost[q.start]) *
+                                         kFieldUnit * kFieldSlack +
+                                     kFieldMargin
+                               : kInfinity;
+    const float h0 = Octile(grid.XOf(q.start), grid.ZOf(q.start), gx, gz);
+    Push(q.start, Key(h0, h0));
+}
+
+GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
+    Query& q = *going;
+    const NavGrid& grid = *q.grid;
+    const uint32_t open = 2 * query, closed = open + 1;
     const int width = grid.Width();
-    const int gx = grid.XOf(goal), gz = grid.ZOf(goal);
+    const int gx = grid.XOf(q.goal), gz = grid.ZOf(q.goal);
     // Flat index offsets of the grid's steps, in step order.
     int32_t offset[8];
     for (int k = 0; k < 8; ++k) offset[k] = NavGrid::kStepX[k] + NavGrid::kStepZ[k] * width;
+    const uint32_t* fieldCost = q.fieldSlot >= 0 ? fields[static_cast<size_t>(q.fieldSlot)].cost.data() : nullptr;
 
-    Node& s = nodes[start];
-    s = Node{0.0f, start, open, 0};
-    // Without a field nothing is left out.
-    const float bound = field != nullptr
-                            ? static_cast<float>(field->cost[start]) * kFieldUnit * kFieldSlack + kFieldMargin
-                            : kInfinity;
-    const float h0 = Octile(grid.XOf(start), grid.ZOf(start), gx, gz);
-    Push(start, Key(h0, h0));
-
-    bool found = false;
-    for (size_t taken = 0; !heap.empty(); ++taken) {
-        if (taken == limit) {
-            if (IsLongGoal(grid, goal)) return Outcome::kTooLong;  // its field pays from now on
-            MarkLongGoal(grid, goal);  // a goal met once may never come again: finish in full
+    for (size_t run = 0; !heap.empty(); ++q.taken, ++run) {
+        if (run == budget) return Progress::kGoingOn;
+        if (q.taken == q.limit) {
+            if (!IsLongGoal(grid, q.goal)) {
+                MarkLongGoal(grid, q.goal);  // a goal met once may never come again: finish in full
+            } else if (buildFieldsInSteps) {
+                AskForField(grid, q.goal);  // made over the next steps; this search goes on in full
+            } else {
+                // Its field pays from now on: made now, then the search starts again narrowed by it.
+                GoalField& field = BuildField(grid, q.goal);
+                q.fieldSlot = static_cast<int>(&field - fields.data());
+                q.limit = kNoLimit;
+                BeginSearch();
+                return RunSearch(out, budget == kNoLimit ? kNoLimit : budget - run);
+            }
         }
         const uint32_t cur = PopFirst();
         Node& node = nodes[cur];
         node.mark = closed;
         ++expanded;
-        if (cur == goal) {
-            found = true;
-            break;
+        if (cur == q.goal) {
+            for (uint32_t c = q.goal;; c = nodes[c].parent) {
+                cells.push_back(c);
+                if (c == q.start) break;
+            }
+            std::reverse(cells.begin(), cells.end());
+            if (q.fieldSlot >= 0) KeepPath(fields[static_cast<size_t>(q.fieldSlot)], q.start);
+            Finish(out);
+            return Progress::kDone;
         }
         const int x = static_cast<int>(cur % static_cast<uint32_t>(width));
         const int z = static_cast<int>(cur / static_cast<uint32_t>(width));
@@ -326,7 +415,7 @@ GridPlanner::Outcome GridPlanner::Search(const NavGrid& grid, uint32_t start, ui
             const bool isOpen = n.mark == open;
             if (isOpen && ng >= n.g) continue;
             // Through this cell the path would cost more than the shortest one can.
-            if (field != nullptr && ng + static_cast<float>(field->cost[ni]) * kFieldUnit > bound) continue;
+            if (fieldCost != nullptr && ng + static_cast<float>(fieldCost[ni]) * kFieldUnit > q.bound) continue;
             n.g = ng;
             n.parent = cur;
             const float h = Octile(x + NavGrid::kStepX[k], z + NavGrid::kStepZ[k], gx, gz);
@@ -339,15 +428,23 @@ GridPlanner::Outcome GridPlanner::Search(const NavGrid& grid, uint32_t start, ui
             }
         }
     }
-    assert(found && "the goal is in the start's area, so it must be found");
-    if (!found) return Outcome::kNotFound;
+    assert(false && "the goal is in the start's area, so it must be found");
+    going.reset();
+    return Progress::kNoPath;
+}
 
-    for (uint32_t c = goal;; c = nodes[c].parent) {
-        cells.push_back(c);
-        if (c == start) break;
-    }
-    std::reverse(cells.begin(), cells.end());
-    return Outcome::kFound;
+void GridPlanner::Finish(NavPath& out) {
+    const Query q = *going;
+    going.reset();
+    const NavGrid& grid = *q.grid;
+    usedField = q.fieldSlot >= 0;
+    if (usedField) fields[static_cast<size_t>(q.fieldSlot)].lastUse = query;
+    const float ground = grid.GroundHeight();
+    if (q.snapped) out.points.push_back({q.from.x, ground, q.from.z});
+    const Vec3 first = q.snapped ? grid.CellCenter(q.start) : Vec3{q.from.x, ground, q.from.z};
+    const Vec3 last = q.reached ? Vec3{q.to.x, ground, q.to.z} : grid.CellCenter(q.goal);
+    Smooth(grid, first, last, out);
+    out.partial = !q.reached;
 }
 
 void GridPlanner::Smooth(const NavGrid& grid, Vec3 first, Vec3 last, NavPath& out) {

@@ -7,6 +7,7 @@
 // the cell paths found through it by start cell, so the same search again is not run again.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/Math.h"
@@ -38,25 +39,46 @@ public:
     /// field is built for a narrowed search. Goals met once cost no field.
     static constexpr size_t kLongSearch = 1000;
     /// Goal fields kept at once (the least recently used goes first); each is 4 bytes a cell.
-    static constexpr size_t kFieldCount = 8;
+    static constexpr size_t kFieldCount = 16;
     /// Paths a goal's field keeps (the least recently used goes first).
     static constexpr size_t kKeptPathCount = 16;
 
     /// False: every search is the full search (the same paths, for comparison).
     bool useGoalFields = true;
+    /// False: a goal's field is made at once, inside the search that needs it. True: that search
+    /// goes on in full and the field is made over later calls of StepFieldBuild, one at a time
+    /// in the order they were asked for, so no single query pays for it.
+    bool buildFieldsInSteps = false;
 
     /// Plans from `from` to `to` on `grid` (areas must be current) into `out`, reusing its
     /// storage. A start off the grid or on a blocked cell leaves from the nearest walkable cell.
-    /// False, with `out` empty, when the grid has no walkable cell.
+    /// False, with `out` empty, when the grid has no walkable cell. Drops a query going on.
     bool FindPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out);
-    /// Cells taken from the open list by the last query (none when its path was kept).
+
+    enum class Progress { kDone, kGoingOn, kNoPath };
+    /// Starts the query FindPath runs and takes at most `budget` cells from the open list: kDone
+    /// with the path in `out`, kGoingOn when it needs more (ContinuePath goes on with it), or
+    /// kNoPath with `out` empty. One query goes on at a time; starting another drops it.
+    Progress StartPath(const NavGrid& grid, Vec3 from, Vec3 to, NavPath& out, size_t budget);
+    /// Goes on with the query started last, over at most `budget` more cells. kNoPath when none
+    /// is going on, or when `grid` is not the one it started on or has changed since.
+    Progress ContinuePath(const NavGrid& grid, NavPath& out, size_t budget);
+    [[nodiscard]] bool IsPathGoingOn() const;
+    /// Forgets the query going on.
+    void DropPath();
+    /// Cells taken from the open list by the last query so far (none when its path was kept).
     [[nodiscard]] size_t LastExpandedCount() const { return expanded; }
     /// True when the last query was narrowed by its goal's field, or answered by a path it kept.
     [[nodiscard]] bool LastUsedField() const { return usedField; }
     /// Goal fields held now (for tests and benchmarks).
     [[nodiscard]] size_t FieldCount() const;
-    /// Drops every goal field and long-search mark (the grid they were made on is gone).
+    /// Drops every goal field, long-search mark and the query going on (the grid they were
+    /// made on is gone).
     void ForgetFields();
+    /// Goes on with the field being made, over at most `budget` cells; a field begun on another
+    /// grid or an older revision of `grid` is dropped. True while a field is still being made.
+    bool StepFieldBuild(const NavGrid& grid, size_t budget);
+    [[nodiscard]] bool IsBuildingField() const;
 
 private:
     // A node is open while `mark` is 2 * query, closed at 2 * query + 1; older marks are stale,
@@ -94,13 +116,33 @@ private:
         uint64_t revision = 0;
         uint32_t goal = 0;
     };
-    enum class Outcome { kFound, kTooLong, kNotFound };
+    // A query: its ends, its cells, the field that narrows it (a slot, or -1), the cells taken
+    // before it counts as long, the cells taken so far, and its field's bound on the path cost.
+    struct Query {
+        const NavGrid* grid = nullptr;
+        uint64_t revision = 0;
+        Vec3 from, to;
+        uint32_t start = 0;
+        uint32_t goal = 0;
+        bool snapped = false;  // the start was off the walkable cells
+        bool reached = false;  // the target is a cell of the start's area
+        int fieldSlot = -1;
+        size_t limit = 0;
+        size_t taken = 0;
+        float bound = 0.0f;
+    };
 
     void Prepare(size_t cellCount);
     /// The current field of `goal` on `grid`, or null.
     [[nodiscard]] GoalField* FieldOf(const NavGrid& grid, uint32_t goal);
     /// Builds the field of `goal` in the least recently used slot.
     GoalField& BuildField(const NavGrid& grid, uint32_t goal);
+    /// Starts the field of `goal` in the least recently used slot; returns the slot.
+    size_t BeginField(const NavGrid& grid, uint32_t goal);
+    /// Takes at most `budget` more cells of the field being made; true while it is not done.
+    bool ContinueField(size_t budget);
+    /// Begins the field of `goal` now, or after the fields asked for before it.
+    void AskForField(const NavGrid& grid, uint32_t goal);
     /// Takes the path `field` kept from `start` into `cells`; false when it kept none.
     bool TakeKeptPath(GoalField& field, uint32_t start);
     /// Keeps the path just found in `cells` with `field`.
@@ -111,9 +153,14 @@ private:
 
     /// Reachable cell nearest to `point` among cells of `areaId` (any walkable cell for kNoArea).
     [[nodiscard]] int64_t NearestCell(const NavGrid& grid, Vec3 point, int32_t areaId) const;
-    /// A* from `start` to `goal`; at `limit` cells a goal that ran long before gives up, another
+    /// Opens the start of the query going on for a new search.
+    void BeginSearch();
+    /// A* over at most `budget` more cells of the query going on. At its limit a goal that ran
+    /// long before gets its field (made now, or asked for when fields are made in steps); another
     /// is marked and goes on. With a field, cells that cannot be on a shortest path are never opened.
-    Outcome Search(const NavGrid& grid, uint32_t start, uint32_t goal, const GoalField* field, size_t limit);
+    Progress RunSearch(NavPath& out, size_t budget);
+    /// Ends the query going on: its path from `cells` into `out`.
+    void Finish(NavPath& out);
     void Smooth(const NavGrid& grid, Vec3 first, Vec3 last, NavPath& out);
 
     /// Lower f pops first, then lower h, then the lower cell index.
@@ -135,6 +182,19 @@ private:
     std::vector<GoalField> fields;
     std::vector<LongGoal> longGoals;  // oldest first
     std::vector<uint32_t> buckets[42];  // the field's cells by cost modulo 42 (costs step by 29 or 41)
+    // The field being made: its grid, slot, the cost whose bucket is being read, the next entry
+    // of that bucket, and the entries in every bucket not yet read.
+    struct Building {
+        const NavGrid* grid = nullptr;
+        uint64_t revision = 0;
+        size_t slot = 0;
+        uint32_t cost = 0;
+        size_t next = 0;
+        size_t waiting = 0;
+    };
+    std::optional<Building> building;
+    std::optional<Query> going;  // the query started and not done
+    std::vector<LongGoal> waitingGoals;  // fields asked for while another was being made, oldest first
 };
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+NavSystem::NavSystem() { planner.buildFieldsInSteps = true; }
+
 void NavSystem::Configure(const NavGridOptions& gridOptions) {
     options = gridOptions;
     hasGrid = true;
@@ -74,7 +76,9 @@ bool NavSystem::FindPath(Vec3 from, Vec3 to, NavPath& out) {
         if (end != from) out.points.push_back(end);
         return true;
     }
-    return planner.FindPath(grid, from, to, out);
+    const bool ok = planner.FindPath(grid, from, to, out);
+    cellsThisFrame += planner.LastExpandedCount();
+    return ok;
 }
 
 void NavSystem::UpdateGraphs(const Bounds& box) {
@@ -150,6 +154,7 @@ void NavSystem::CountFrame() {
     if (frame == countedFrame) return;
     countedFrame = frame;
     searchesThisFrame = 0;
+    cellsThisFrame = 0;
 }
 
 int NavSystem::SearchesThisFrame() {
@@ -157,16 +162,73 @@ int NavSystem::SearchesThisFrame() {
     return searchesThisFrame;
 }
 
+size_t NavSystem::SearchCellsThisFrame() {
+    CountFrame();
+    return cellsThisFrame;
+}
+
+bool NavSystem::IsSearchGoingOn() const { return static_cast<bool>(searching); }
+
+bool NavSystem::FrameHasRoom() const {
+    return searchesThisFrame < std::max(1, searchesPerFrame) && cellsThisFrame < std::max<size_t>(1, searchCellsPerFrame);
+}
+
 bool NavSystem::RequestSearch(PathFollower& follower) {
     CountFrame();
-    if (queued.empty() && searchesThisFrame < std::max(1, searchesPerFrame)) return true;
+    if (queued.empty() && !searching && FrameHasRoom()) return StartSearch(follower);
     queued.emplace_back(&follower);
     return false;
 }
 
+bool NavSystem::StartSearch(PathFollower& follower) {
+    FlushGraphUpdates();
+    if (!hasGrid || !follower.HasDestination()) {
+        follower.SearchPath();  // a straight line, or no path at all: nothing to spread
+        return true;
+    }
+    ++searchesThisFrame;
+    searchFrom = follower.transform()->Position();
+    searchTo = follower.destination;
+    searchVersion = gridVersion;
+    const size_t cap = std::max<size_t>(1, searchCellsPerFrame);
+    const size_t budget = cellsThisFrame < cap ? cap - cellsThisFrame : 1;  // a restart always moves on
+    const GridPlanner::Progress progress = planner.StartPath(grid, searchFrom, searchTo, found, budget);
+    cellsThisFrame += planner.LastExpandedCount();
+    if (progress == GridPlanner::Progress::kGoingOn) {
+        searching = Handle<PathFollower>(&follower);
+        return false;
+    }
+    follower.TakePath(found, searchFrom, searchTo, searchVersion);
+    return true;
+}
+
+void NavSystem::ContinueSearch() {
+    if (!searching) return;
+    PathFollower* f = searching.Get();
+    // Searched in the meantime (SearchPath, Teleport), gone, or switched off: nothing to hand over.
+    if (f == nullptr || !f->pathPending() || !f->IsActiveAndEnabled()) {
+        if (f != nullptr && f->pathPending()) f->DropSearchRequest();  // it asks again from its next Update
+        searching = {};
+        planner.DropPath();
+        return;
+    }
+    if (gridVersion != searchVersion || !planner.IsPathGoingOn()) {
+        // The grid changed, or another query took the planner: search again from the start.
+        searching = {};
+        StartSearch(*f);
+        return;
+    }
+    const size_t before = planner.LastExpandedCount();
+    const GridPlanner::Progress progress = planner.ContinuePath(grid, found, std::max<size_t>(1, searchCellsPerFrame));
+    cellsThisFrame += planner.LastExpandedCount() - before;
+    if (progress == GridPlanner::Progress::kGoingOn) return;
+    searching = {};
+    f->TakePath(found, searchFrom, searchTo, searchVersion);
+}
+
 void NavSystem::ServeQueuedSearches() {
     CountFrame();
-    while (!queued.empty() && searchesThisFrame < std::max(1, searchesPerFrame)) {
+    while (!queued.empty() && !searching && FrameHasRoom()) {
         PathFollower* f = queued.front().Get();
         queued.pop_front();
         // A follower searched in the meantime (SearchPath, Teleport) has no request left.
@@ -175,12 +237,15 @@ void NavSystem::ServeQueuedSearches() {
             f->DropSearchRequest();  // it asks again from its next Update
             continue;
         }
-        f->SearchPath();
+        StartSearch(*f);
     }
 }
 
 void NavSystem::SampleInput() {
     FlushGraphUpdates();
+    CountFrame();
+    if (hasGrid) planner.StepFieldBuild(grid, kFieldCellsPerFrame);
+    ContinueSearch();
     ServeQueuedSearches();
 }
 

@@ -1,7 +1,8 @@
 // The navigation subsystem of a world: owns the walkable grid and its planner, applies queued
 // graph updates (before the next path query, or in the input phase of the next frame), spreads
 // the path followers' searches over frames (at most searchesPerFrame a frame, oldest request
-// first), and keeps the list of run-time walkable areas that navigation agents stand on.
+// first) and the making of goal fields (kFieldCellsPerFrame cells a frame), and keeps the list
+// of run-time walkable areas that navigation agents stand on.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -26,6 +27,17 @@ public:
     /// Searches one frame may run (at least 1). Every query counts (FindPath, a Seeker, a
     /// follower's SearchPath or Teleport); only the followers' own re-plans wait for a later frame.
     int searchesPerFrame = kSearchesPerFrame;
+    /// Cells of a goal's distance field made a frame: a field is made over a few frames, never
+    /// inside the search that asks for it.
+    static constexpr size_t kFieldCellsPerFrame = 6000;
+    /// Cells the followers' searches take from the open list in a frame by default.
+    static constexpr size_t kSearchCellsPerFrame = 2000;
+    /// Cells a frame's searches may take (at least 1). Every query counts; a follower's search
+    /// that needs more than the frame has left goes on in the next frames while its follower
+    /// waits, and the requests behind it wait until it is done.
+    size_t searchCellsPerFrame = kSearchCellsPerFrame;
+
+    NavSystem();
 
     /// The current world's navigation system (created on first use).
     static NavSystem& Current() { return World::Current().System<NavSystem>(); }
@@ -55,11 +67,16 @@ public:
     /// As above into `out`, reusing its storage; false when no path could be made.
     bool FindPath(Vec3 from, Vec3 to, NavPath& out);
 
-    /// True when `follower` may search now: this frame has a search left and no older request
-    /// waits. Otherwise the follower is queued behind the older requests and false; queued
-    /// followers are searched in the input phase of later frames, oldest first, while the
-    /// frame's searches last (one destroyed, disabled or hidden by then is dropped).
+    /// Searches a path for `follower` now when this frame has a search and cells left and no
+    /// older request waits, and hands it over: true. Otherwise false: the follower is queued
+    /// behind the older requests, or its search goes on in the next frames. Queued followers are
+    /// searched in the input phase of later frames, oldest first, while the frame's searches and
+    /// cells last (one destroyed, disabled or hidden by then is dropped).
     bool RequestSearch(PathFollower& follower);
+    /// True while a follower's search goes on over frames.
+    [[nodiscard]] bool IsSearchGoingOn() const;
+    /// Cells the queries of this frame took so far.
+    [[nodiscard]] size_t SearchCellsThisFrame();
     /// Follower requests queued and not yet served.
     [[nodiscard]] size_t QueuedSearches() const { return queued.size(); }
     /// Queries run so far in this frame.
@@ -79,8 +96,8 @@ public:
     /// True on a walkable grid cell or inside an enabled builder's area.
     [[nodiscard]] bool IsOnNavMesh(Vec3 point);
 
-    /// Applies queued scans and updates, then serves queued follower requests, at the start of
-    /// each frame.
+    /// Applies queued scans and updates, goes on with the goal field being made, then serves
+    /// queued follower requests, at the start of each frame.
     void SampleInput() override;
 
 private:
@@ -89,6 +106,13 @@ private:
     /// Starts the count of this frame's searches when the frame changed.
     void CountFrame();
     void ServeQueuedSearches();
+    /// True while this frame has a search and cells left.
+    [[nodiscard]] bool FrameHasRoom() const;
+    /// Starts the search for `follower` with the cells the frame has left; true when it is done
+    /// and handed over.
+    bool StartSearch(PathFollower& follower);
+    /// Goes on with the search going on; hands its path over when done.
+    void ContinueSearch();
 
     NavGrid grid;
     GridPlanner planner;
@@ -104,6 +128,13 @@ private:
     std::deque<Handle<PathFollower>> queued;  // request order
     int64_t countedFrame = -1;
     int searchesThisFrame = 0;
+    size_t cellsThisFrame = 0;
+    // The follower whose search goes on over frames, what it was searched for, and its path.
+    Handle<PathFollower> searching;
+    Vec3 searchFrom;
+    Vec3 searchTo;
+    uint64_t searchVersion = 0;
+    NavPath found;
 };
 
 }  // namespace engine

@@ -50,7 +50,6 @@ void PathFollower::Update() {
             lastVelocity = {};
             return;
         }
-        SearchPath();
     }
     lastVelocity = {};
     if (canMove && pathFound) Advance(Time::deltaTime());
@@ -84,6 +83,19 @@ void PathFollower::SearchPath() {
     }
     // The search may have applied queued grid changes; this path already sees them.
     searchedGridVersion = Nav().GridVersion();
+    pathFound = !path.IsEmpty();
+    Refresh();
+}
+
+void PathFollower::TakePath(const NavPath& found, Vec3 from, Vec3 to, uint64_t version) {
+    searchQueued = false;
+    searchedDestination = to;
+    searchedGridVersion = version;
+    leftAt = from;  // where it waited; moved since by something else, it searches again
+    nextPoint = 1;
+    path.points.assign(found.points.begin(), found.points.end());
+    path.partial = found.partial;
+    if (Seeker* seeker = GetComponent<Seeker>()) seeker->Keep(path);
     pathFound = !path.IsEmpty();
     Refresh();
 }

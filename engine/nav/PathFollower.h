@@ -4,8 +4,9 @@
 // it keeps both. A path is stale when the destination moved, the walkable grid changed, or
 // something else moved the object since the last Update; the grid never changes on its own, so
 // an unchanged path is never planned again. A stale path is searched through the NavSystem's
-// per-frame budget: when the frame's searches are used up the follower waits in place, its
-// flags as they were, until the system serves its request in a later frame.
+// per-frame budget: when the frame's searches are used up, or the search needs more cells than
+// the frame has left, the follower waits in place, its flags as they were, until the system
+// hands it the path in a later frame.
 #pragma once
 #include <limits>
 #include <vector>
@@ -68,6 +69,8 @@ private:
     friend class NavSystem;
     /// Forgets a queued request the NavSystem will not serve (the follower was disabled).
     void DropSearchRequest() { searchQueued = false; }
+    /// Takes the path the NavSystem searched for it from `from` to `to` on grid version `version`.
+    void TakePath(const NavPath& found, Vec3 from, Vec3 to, uint64_t version);
     void Advance(float dt);
     void Refresh();
     [[nodiscard]] NavSystem& Nav();

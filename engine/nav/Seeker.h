@@ -23,6 +23,10 @@ public:
     [[nodiscard]] const NavPath& LastResult() const { return last; }
 
 private:
+    friend class PathFollower;
+    /// Keeps a path the NavSystem searched for this object's follower over several frames.
+    void Keep(const NavPath& path) { last = path; }
+
     NavPath last;
 };
 

@@ -657,6 +657,118 @@ TEST(PathFollower, AQueuedFollowerThatIsDisabledIsDroppedAndAsksAgainWhenEnabled
     EXPECT_TRUE(second->hasPath()) << "the frame had its search left";
 }
 
+// The fenced field as scene obstacles, searched at `cells` cells a frame.
+struct LongWalkScene {
+    World world;
+    NavSystem* nav = nullptr;
+
+    explicit LongWalkScene(size_t cells) {
+        for (const Bounds& b : kFence) AddBox(world, b.Center(), b.Size(), "Fence");
+        nav = &NavSystem::Current();
+        nav->Scan(NavGridOptions::Covering({{0, 0, 0}, {100, 2, 60}}, 1.0f));
+        nav->searchCellsPerFrame = cells;
+    }
+    PathFollower* Walker(const std::string& name, Vec3 from, Vec3 to) {
+        SceneObject* o = world.CreateObject(name);
+        o->transform().localPosition = from;
+        PathFollower* f = o->AddComponent<PathFollower>();
+        f->destination = to;
+        return f;
+    }
+    // The path and cell count of the search in one go on the grid as it is now.
+    NavPath FullSearch(Vec3 from, Vec3 to, size_t* cells = nullptr) {
+        GridPlanner planner;
+        planner.useGoalFields = false;
+        NavPath path;
+        EXPECT_TRUE(planner.FindPath(*nav->Grid(), from, to, path));
+        if (cells != nullptr) *cells = planner.LastExpandedCount();
+        return path;
+    }
+};
+
+// A walk across the fence takes more cells than a frame has: its walker waits in place while
+// the search goes on, frame by frame, then walks the path the search in one go finds. A short
+// walk asked for behind it waits for it, and is served in the frame it ends.
+TEST(PathFollower, ASearchLongerThanAFramesCellsGoesOnOverFramesWhileItsFollowerWaits) {
+    constexpr size_t kCells = 200;
+    LongWalkScene s(kCells);
+    const Vec3 from{50.5f, 0, 5}, to{20, 0, 50};
+    size_t cells = 0;
+    const NavPath reference = s.FullSearch(from, to, &cells);
+    const int frames = static_cast<int>((cells + kCells - 1) / kCells);
+    ASSERT_GT(frames, 3);
+    PathFollower* longWalk = s.Walker("Long", from, to);
+    PathFollower* shortWalk = s.Walker("Short", {90, 0, 5}, {95, 0, 5});
+    for (int frame = 1; frame < frames; ++frame) {
+        s.world.Step();
+        SCOPED_TRACE(testing::Message() << "frame " << frame << " of " << frames);
+        EXPECT_TRUE(s.nav->IsSearchGoingOn());
+        EXPECT_LE(s.nav->SearchCellsThisFrame(), kCells);
+        EXPECT_TRUE(longWalk->pathPending());
+        EXPECT_TRUE(shortWalk->pathPending()) << "asked after the long walk, so served after it";
+        EXPECT_EQ(s.nav->QueuedSearches(), 1u);
+        EXPECT_EQ(longWalk->transform()->Position(), from) << "waits where it stands";
+    }
+    s.world.Step();
+    EXPECT_FALSE(s.nav->IsSearchGoingOn());
+    EXPECT_FALSE(longWalk->pathPending());
+    EXPECT_FALSE(shortWalk->pathPending());
+    EXPECT_EQ(longWalk->Path(), reference.points);
+    EXPECT_NE(longWalk->transform()->Position(), from) << "walks in the frame its path came";
+    EXPECT_EQ(shortWalk->Path().back(), (Vec3{95, 0, 5}));
+}
+
+// A search that goes on over frames and what befalls it before it ends.
+TEST(PathFollower, ASearchGoingOnOverFramesStartsAgainOnAChangedGridAndEndsWithItsFollower) {
+    const Vec3 from{50.5f, 0, 5}, to{20, 0, 50};
+    enum class Event { kGapPlugged, kWalkerDestroyed, kWalkerDisabled };
+    struct Case {
+        const char* name;
+        Event event;
+    };
+    const Case cases[] = {
+        {"the gap it goes through is plugged: searched again on the new grid", Event::kGapPlugged},
+        {"its walker is destroyed: dropped, and the walk behind it is served", Event::kWalkerDestroyed},
+        {"its walker is switched off: dropped, and it asks again once on", Event::kWalkerDisabled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LongWalkScene s(200);
+        PathFollower* longWalk = s.Walker("Long", from, to);
+        PathFollower* shortWalk = s.Walker("Short", {90, 0, 5}, {95, 0, 5});
+        Steps(s.world, 2);
+        ASSERT_TRUE(s.nav->IsSearchGoingOn());
+        switch (c.event) {
+            case Event::kGapPlugged: {
+                SceneObject* plug = AddBox(s.world, {2, 1, 30}, {4, 2, 2}, "Plug");
+                s.nav->UpdateGraphs(plug->GetComponent<Collider>()->WorldBounds());
+                break;
+            }
+            case Event::kWalkerDestroyed: Destroy(longWalk->gameObject()); break;
+            case Event::kWalkerDisabled: longWalk->SetEnabled(false); break;
+        }
+        s.world.Step();
+        if (c.event != Event::kGapPlugged) {
+            EXPECT_FALSE(shortWalk->pathPending()) << "served once the search before it was dropped";
+            if (c.event == Event::kWalkerDisabled) {
+                EXPECT_FALSE(longWalk->pathPending());
+                EXPECT_FALSE(longWalk->hasPath());
+                longWalk->SetEnabled(true);
+            }
+        }
+        if (c.event != Event::kWalkerDestroyed) {
+            for (int frame = 0; frame < 200 && !longWalk->hasPath(); ++frame) s.world.Step();
+            ASSERT_TRUE(longWalk->hasPath());
+            EXPECT_EQ(longWalk->Path(), s.FullSearch(from, to).points);
+            NavPath walked;
+            walked.points = longWalk->Path();
+            if (c.event == Event::kGapPlugged) {
+                EXPECT_GT(walked.Length(), 90.0f) << "round by the far gap";
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------- seeker and destination setter
 
 TEST(Seeker, StartPathCallsBackBeforeReturningAndKeepsThePath) {
