@@ -5,6 +5,7 @@
 // every cell to it, kept until the grid's revision changes): searches to it skip the cells that
 // cannot lie on a shortest path, and find the very path the full search finds. The field keeps
 // the cell paths found through it by start cell, so the same search again is not run again.
+// A query may also run over several calls, a number of cells at a time (StartPath, ContinuePath).
 #pragma once
 #include <cstdint>
 #include <optional>
