@@ -29,9 +29,9 @@ public:
     int searchesPerFrame = kSearchesPerFrame;
     /// Cells of a goal's distance field made a frame: a field is made over a few frames, never
     /// inside the search that asks for it.
-    static constexpr size_t kFieldCellsPerFrame = 6000;
+    static constexpr size_t kFieldCellsPerFrame = 3000;
     /// Cells the followers' searches take from the open list in a frame by default.
-    static constexpr size_t kSearchCellsPerFrame = 2000;
+    static constexpr size_t kSearchCellsPerFrame = 1500;
     /// Cells a frame's searches may take (at least 1). Every query counts; a follower's search
     /// that needs more than the frame has left goes on in the next frames while its follower
     /// waits, and the requests behind it wait until it is done.
