@@ -371,10 +371,17 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
     int32_t offset[8];
     for (int k = 0; k < 8; ++k) offset[k] = NavGrid::kStepX[k] + NavGrid::kStepZ[k] * width;
     const uint32_t* fieldCost = q.fieldSlot >= 0 ? fields[static_cast<size_t>(q.fieldSlot)].cost.data() : nullptr;
+    const float bound = q.bound;
+    const uint32_t goal = q.goal;
+    const size_t limit = q.limit;
+    size_t taken = q.taken;  // kept in a local while the loop runs, written back when it stops
 
-    for (size_t run = 0; !heap.empty(); ++q.taken, ++run) {
-        if (run == budget) return Progress::kGoingOn;
-        if (q.taken == q.limit) {
+    for (size_t run = 0; !heap.empty(); ++taken, ++run) {
+        if (run == budget) {
+            q.taken = taken;
+            return Progress::kGoingOn;
+        }
+        if (taken == limit) {
             if (!IsLongGoal(grid, q.goal)) {
                 MarkLongGoal(grid, q.goal);  // a goal met once may never come again: finish in full
             } else if (buildFieldsInSteps) {
@@ -392,8 +399,8 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
         Node& node = nodes[cur];
         node.mark = closed;
         ++expanded;
-        if (cur == q.goal) {
-            for (uint32_t c = q.goal;; c = nodes[c].parent) {
+        if (cur == goal) {
+            for (uint32_t c = goal;; c = nodes[c].parent) {
                 cells.push_back(c);
                 if (c == q.start) break;
             }
@@ -415,7 +422,7 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
             const bool isOpen = n.mark == open;
             if (isOpen && ng >= n.g) continue;
             // Through this cell the path would cost more than the shortest one can.
-            if (fieldCost != nullptr && ng + static_cast<float>(fieldCost[ni]) * kFieldUnit > q.bound) continue;
+            if (fieldCost != nullptr && ng + static_cast<float>(fieldCost[ni]) * kFieldUnit > bound) continue;
             n.g = ng;
             n.parent = cur;
             const float h = Octile(x + NavGrid::kStepX[k], z + NavGrid::kStepZ[k], gx, gz);
