@@ -63,39 +63,32 @@ NavSystem& PathFollower::Nav() {
 }
 
 void PathFollower::SearchPath() {
-    searchQueued = false;
-    searchedDestination = destination;
-    searchedGridVersion = Nav().GridVersion();
-    leftAt = transform()->Position();
-    nextPoint = 1;
+    const Vec3 from = transform()->Position();
     if (!HasDestination()) {
         path.Clear();
-        pathFound = false;
-        Refresh();
-        return;
-    }
-    const Vec3 from = transform()->Position();
-    if (Seeker* seeker = GetComponent<Seeker>()) {
+    } else if (Seeker* seeker = GetComponent<Seeker>()) {
         seeker->StartPath(from, destination);
         path = seeker->LastResult();
     } else {
         Nav().FindPath(from, destination, path);
     }
     // The search may have applied queued grid changes; this path already sees them.
-    searchedGridVersion = Nav().GridVersion();
-    pathFound = !path.IsEmpty();
-    Refresh();
+    Searched(from, destination, Nav().GridVersion());
 }
 
 void PathFollower::TakePath(const NavPath& found, Vec3 from, Vec3 to, uint64_t version) {
-    searchQueued = false;
-    searchedDestination = to;
-    searchedGridVersion = version;
-    leftAt = from;  // where it waited; moved since by something else, it searches again
-    nextPoint = 1;
     path.points.assign(found.points.begin(), found.points.end());
     path.partial = found.partial;
     if (Seeker* seeker = GetComponent<Seeker>()) seeker->Keep(path);
+    Searched(from, to, version);
+}
+
+void PathFollower::Searched(Vec3 from, Vec3 to, uint64_t version) {
+    searchQueued = false;
+    searchedDestination = to;
+    searchedGridVersion = version;
+    leftAt = from;  // moved since by something else, it searches again
+    nextPoint = 1;
     pathFound = !path.IsEmpty();
     Refresh();
 }

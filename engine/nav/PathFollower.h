@@ -71,6 +71,8 @@ private:
     void DropSearchRequest() { searchQueued = false; }
     /// Takes the path the NavSystem searched for it from `from` to `to` on grid version `version`.
     void TakePath(const NavPath& found, Vec3 from, Vec3 to, uint64_t version);
+    /// Starts walking the path just put in place, searched from `from` to `to` on grid `version`.
+    void Searched(Vec3 from, Vec3 to, uint64_t version);
     void Advance(float dt);
     void Refresh();
     [[nodiscard]] NavSystem& Nav();
