@@ -155,13 +155,11 @@ GridPlanner::Progress GridPlanner::StartPath(const NavGrid& grid, Vec3 from, Vec
     }
 
     GoalField* field = useGoalFields ? FieldOf(grid, q.goal) : nullptr;
-    if (field != nullptr) {
-        q.fieldSlot = static_cast<int>(field - fields.data());
-        if (TakeKeptPath(*field, q.start)) {
-            going = q;
-            Finish(out);
-            return Progress::kDone;
-        }
+    if (field != nullptr) q.fieldSlot = static_cast<int>(field - fields.data());
+    if (useGoalFields && TakeKeptPath(grid, q.start, q.goal)) {
+        going = q;
+        Finish(out);
+        return Progress::kDone;
     }
     q.limit = useGoalFields && field == nullptr ? kLongSearch : kNoLimit;
     going = q;
@@ -185,15 +183,18 @@ size_t GridPlanner::FieldCount() const { return fields.size(); }
 
 void GridPlanner::ForgetFields() {
     fields.clear();
+    keptPaths.clear();
+    keptGrid = nullptr;
     longGoals.clear();
     waitingGoals.clear();
     building.reset();
     going.reset();  // it may be narrowed by one of them
 }
 
-bool GridPlanner::TakeKeptPath(GoalField& field, uint32_t start) {
-    for (KeptPath& kept : field.paths) {
-        if (kept.start != start) continue;
+bool GridPlanner::TakeKeptPath(const NavGrid& grid, uint32_t start, uint32_t goal) {
+    if (keptGrid != &grid || keptRevision != grid.Revision()) return false;
+    for (KeptPath& kept : keptPaths) {
+        if (kept.start != start || kept.goal != goal) continue;
         cells.assign(kept.cells.begin(), kept.cells.end());
         kept.lastUse = ++query;  // a query of its own, so the use orders among searches
         return true;
@@ -201,15 +202,21 @@ bool GridPlanner::TakeKeptPath(GoalField& field, uint32_t start) {
     return false;
 }
 
-void GridPlanner::KeepPath(GoalField& field, uint32_t start) {
+void GridPlanner::KeepPath(const NavGrid& grid, uint32_t start, uint32_t goal) {
+    if (keptGrid != &grid || keptRevision != grid.Revision()) {
+        keptPaths.clear();
+        keptGrid = &grid;
+        keptRevision = grid.Revision();
+    }
     KeptPath* slot = nullptr;
-    if (field.paths.size() < kKeptPathCount) {
-        slot = &field.paths.emplace_back();
+    if (keptPaths.size() < kKeptPathCount) {
+        slot = &keptPaths.emplace_back();
     } else {
-        slot = &*std::min_element(field.paths.begin(), field.paths.end(),
+        slot = &*std::min_element(keptPaths.begin(), keptPaths.end(),
                                   [](const KeptPath& a, const KeptPath& b) { return a.lastUse < b.lastUse; });
     }
     slot->start = start;
+    slot->goal = goal;
     slot->lastUse = query;
     slot->cells.assign(cells.begin(), cells.end());
 }
@@ -261,7 +268,6 @@ size_t GridPlanner::BeginField(const NavGrid& grid, uint32_t goal) {
     f.grid = nullptr;  // found by nobody until it is done
     f.goal = goal;
     f.lastUse = query;
-    f.paths.clear();
     f.cost.assign(grid.CellCount(), kNoCost);
     for (std::vector<uint32_t>& bucket : buckets) bucket.clear();
     f.cost[goal] = 0;
@@ -405,7 +411,7 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
                 if (c == q.start) break;
             }
             std::reverse(cells.begin(), cells.end());
-            if (q.fieldSlot >= 0) KeepPath(fields[static_cast<size_t>(q.fieldSlot)], q.start);
+            if (useGoalFields) KeepPath(grid, q.start, goal);
             Finish(out);
             return Progress::kDone;
         }

@@ -3,8 +3,8 @@
 // queries, so repeated queries do not allocate; the same grid and query give the same path.
 // A goal searched long for a second time gets a distance field (a lower bound of the cost from
 // every cell to it, kept until the grid's revision changes): searches to it skip the cells that
-// cannot lie on a shortest path, and find the very path the full search finds. The field keeps
-// the cell paths found through it by start cell, so the same search again is not run again.
+// cannot lie on a shortest path, and find the very path the full search finds. The planner keeps
+// the cell paths it found by start and goal cell, so the same search again is not run again.
 // A query may also run over several calls, a number of cells at a time (StartPath, ContinuePath).
 #pragma once
 #include <cstdint>
@@ -41,8 +41,8 @@ public:
     static constexpr size_t kLongSearch = 1000;
     /// Goal fields kept at once (the least recently used goes first); each is 4 bytes a cell.
     static constexpr size_t kFieldCount = 16;
-    /// Paths a goal's field keeps (the least recently used goes first).
-    static constexpr size_t kKeptPathCount = 16;
+    /// Cell paths kept for the grid searched last (the least recently used goes first).
+    static constexpr size_t kKeptPathCount = 256;
 
     /// False: every search is the full search (the same paths, for comparison).
     bool useGoalFields = true;
@@ -69,12 +69,13 @@ public:
     void DropPath();
     /// Cells taken from the open list by the last query so far (none when its path was kept).
     [[nodiscard]] size_t LastExpandedCount() const { return expanded; }
-    /// True when the last query was narrowed by its goal's field, or answered by a path it kept.
+    /// True when the goal of the last query had its field: the search was narrowed by it, or
+    /// the query was answered by a kept path.
     [[nodiscard]] bool LastUsedField() const { return usedField; }
     /// Goal fields held now (for tests and benchmarks).
     [[nodiscard]] size_t FieldCount() const;
-    /// Drops every goal field, long-search mark and the query going on (the grid they were
-    /// made on is gone).
+    /// Drops every goal field, kept path, long-search mark and the query going on (the grid
+    /// they were made on is gone).
     void ForgetFields();
     /// Goes on with the field being made, over at most `budget` cells; a field begun on another
     /// grid or an older revision of `grid` is dropped. True while a field is still being made.
@@ -101,6 +102,7 @@ private:
     // never above the walking cost (41 / 29 < sqrt 2); kNoCost off the goal's area.
     struct KeptPath {
         uint32_t start = 0;
+        uint32_t goal = 0;
         uint32_t lastUse = 0;
         std::vector<uint32_t> cells;  // start first
     };
@@ -110,7 +112,6 @@ private:
         uint32_t goal = 0;
         uint32_t lastUse = 0;
         std::vector<uint32_t> cost;
-        std::vector<KeptPath> paths;  // found through this field, one per start cell
     };
     struct LongGoal {
         const NavGrid* grid = nullptr;
@@ -144,10 +145,10 @@ private:
     bool ContinueField(size_t budget);
     /// Begins the field of `goal` now, or after the fields asked for before it.
     void AskForField(const NavGrid& grid, uint32_t goal);
-    /// Takes the path `field` kept from `start` into `cells`; false when it kept none.
-    bool TakeKeptPath(GoalField& field, uint32_t start);
-    /// Keeps the path just found in `cells` with `field`.
-    void KeepPath(GoalField& field, uint32_t start);
+    /// Takes the path kept from `start` to `goal` on `grid` into `cells`; false when none is kept.
+    bool TakeKeptPath(const NavGrid& grid, uint32_t start, uint32_t goal);
+    /// Keeps the path just found in `cells`, dropping the paths of another grid or revision.
+    void KeepPath(const NavGrid& grid, uint32_t start, uint32_t goal);
     /// True once a search to `goal` on this grid revision ran long; marking a goal again is ignored.
     [[nodiscard]] bool IsLongGoal(const NavGrid& grid, uint32_t goal) const;
     void MarkLongGoal(const NavGrid& grid, uint32_t goal);
@@ -181,6 +182,9 @@ private:
     size_t expanded = 0;
     bool usedField = false;
     std::vector<GoalField> fields;
+    std::vector<KeptPath> keptPaths;  // all of one grid revision
+    const NavGrid* keptGrid = nullptr;
+    uint64_t keptRevision = 0;
     std::vector<LongGoal> longGoals;  // oldest first
     std::vector<uint32_t> buckets[42];  // the field's cells by cost modulo 42 (costs step by 29 or 41)
     // The field being made: its grid, slot, the cost whose bucket is being read, the next entry
