@@ -334,6 +334,36 @@ TEST(GridPathfinding, AWalkAgainTakesThePathItsGoalsFieldKeptUntilTheGridIsMadeA
     EXPECT_GT(path.Length(), 90.0f) << "round by the other gap";
 }
 
+// A short walk, which never gets a field, is kept too: the same walk again takes no cell, from
+// another point of its start cell is still that point's path, and after a change of the cells
+// it is searched again.
+TEST(GridPathfinding, AShortWalkAgainTakesItsKeptPathUntilTheCellsChange) {
+    NavGrid grid = FencedField();
+    GridPlanner planner;
+    NavPath path;
+    const Vec3 from{10, 0, 10}, to{30, 0, 20};
+    auto fullSearch = [&](Vec3 start) {
+        GridPlanner full;
+        full.useGoalFields = false;
+        NavPath reference;
+        EXPECT_TRUE(full.FindPath(grid, start, to, reference));
+        return reference.points;
+    };
+    ASSERT_TRUE(planner.FindPath(grid, from, to, path));
+    ASSERT_GT(planner.LastExpandedCount(), 0u);
+    for (Vec3 start : {from, Vec3{10.3f, 0, 10.4f}}) {
+        ASSERT_TRUE(planner.FindPath(grid, start, to, path));
+        EXPECT_EQ(planner.LastExpandedCount(), 0u);
+        EXPECT_FALSE(planner.LastUsedField());
+        EXPECT_EQ(path.points, fullSearch(start));
+    }
+    grid.Rasterize({{18, 0, 12}, {22, 2, 18}}, {{{18, 0, 12}, {22, 2, 18}}});
+    grid.RebuildAreas();
+    ASSERT_TRUE(planner.FindPath(grid, from, to, path));
+    EXPECT_GT(planner.LastExpandedCount(), 0u);
+    EXPECT_EQ(path.points, fullSearch(from));
+}
+
 // ---------------------------------------------------------------- graph updates
 
 TEST(NavGraphUpdates, QueuedUpdateAppliesBeforeTheNextQueryOrAtTheNextFrameFlushAtOnce) {
