@@ -109,6 +109,7 @@ void PathFollower::Advance(float dt) {
 
     Transform* t = transform();
     const Vec3 start = t->Position();
+    const Quat facing = t->Rotation();  // read before the move, which leaves it as it is
     Vec3 pos = start;
     while (step > 0.0f && nextPoint < path.points.size()) {
         const Vec3 corner = path.points[nextPoint];
@@ -131,7 +132,7 @@ void PathFollower::Advance(float dt) {
     const Vec3 travel{pos.x - start.x, 0.0f, pos.z - start.z};
     lastVelocity = travel / dt;
     if (travel.LengthSquared() > 1e-12f && rotationSpeed > 0.0f)
-        t->SetRotation(RotateTowards(t->Rotation(), Quat::LookRotation(travel), rotationSpeed * dt));
+        t->SetRotation(RotateTowards(facing, Quat::LookRotation(travel), rotationSpeed * dt));
 }
 
 void PathFollower::Refresh() {
