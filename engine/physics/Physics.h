@@ -137,7 +137,8 @@ private:
     /// False when `e`'s shape must be computed again; true (and nothing changed) otherwise.
     [[nodiscard]] static bool IsShapeCurrent(const Entry& e);
     static void RecordShapeInputs(Entry& e);
-    void RefreshEntry(Entry& e, bool carriersChanged);
+    /// `shapeCurrent`: the entry was live and IsShapeCurrent held for it before this refresh.
+    void RefreshEntry(Entry& e, bool carriersChanged, bool shapeCurrent);
     void FileEntry(size_t index);
     void StepBodies(float dt);
     void StepBody(RigidBody& body, float dt, std::vector<int>& own);

@@ -176,14 +176,14 @@ void PhysicsSystem::Refresh() {
     for (size_t i = 0; i < entries.size(); ++i) {
         Entry& e = entries[i];
         // The common case first: a live collider with its inputs as they were is left as it is.
-        if (!regrid && !carriersChanged && e.live && IsShapeCurrent(e) &&
-            (!mayHaveSwitched || e.collider->IsActiveAndEnabled())) {
+        const bool shapeCurrent = e.live && IsShapeCurrent(e);
+        if (!regrid && !carriersChanged && shapeCurrent && (!mayHaveSwitched || e.collider->IsActiveAndEnabled())) {
             if (e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
             continue;
         }
         const bool wasLive = e.live;
         const Bounds wasBounds = e.bounds;
-        RefreshEntry(e, carriersChanged);
+        RefreshEntry(e, carriersChanged, shapeCurrent);
         // A collider that stayed put keeps its cells.
         if (regrid || e.live != wasLive || !e.live || !SameBits(e.bounds, wasBounds)) FileEntry(i);
         if (e.live && e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
@@ -208,11 +208,11 @@ void PhysicsSystem::RecordShapeInputs(Entry& e) {
     in.poseVersion = e.transform->PoseVersion();
 }
 
-void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged) {
+void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool shapeCurrent) {
     const bool wasLive = e.live;
     e.live = e.collider->IsActiveAndEnabled();
     // A collider whose shape inputs and carriers are as they were is as it was, carried or not.
-    if (e.live && wasLive && !carriersChanged && IsShapeCurrent(e)) return;
+    if (e.live && wasLive && !carriersChanged && shapeCurrent) return;
     // A collider carried by its own object keeps that carrier while the carriers are as they were;
     // one carried from a parent may have been moved under another.
     const bool keepsCarrier = e.live && wasLive && !carriersChanged && e.carrierObject == e.collider->gameObject();
