@@ -63,7 +63,7 @@ void Grid::GrowTable() {
         if (s.key != kNoKey) table[SlotOf(s.key)] = s;
 }
 
-std::vector<int32_t>& Grid::CellAt(int32_t x, int32_t y, int32_t z) {
+uint32_t Grid::CellAt(int32_t x, int32_t y, int32_t z) {
     // Keep the table at most half full.
     if (2 * (cells.size() + 1) > table.size()) GrowTable();
     uint64_t key = Key(x, y, z);
@@ -74,7 +74,7 @@ std::vector<int32_t>& Grid::CellAt(int32_t x, int32_t y, int32_t z) {
         cells.emplace_back();
         cellKeys.push_back(key);
     }
-    return cells[s.cell];
+    return s.cell;
 }
 
 const std::vector<int32_t>* Grid::FindCell(int32_t x, int32_t y, int32_t z) const {
@@ -99,9 +99,15 @@ void Grid::Place(int entry, const Bounds& bounds) {
         large.push_back(entry);
         return;
     }
+    size_t count = 0;
     for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
         for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-            for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) CellAt(x, y, z).push_back(entry);
+            for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z, ++count) {
+                const uint32_t cell = CellAt(x, y, z);
+                cells[cell].push_back(entry);
+                if (count < kKeptCells) slot.cellIds[count] = cell;
+            }
+    slot.cellCount = count <= kKeptCells ? static_cast<uint8_t>(count) : kCellsNotKept;
 }
 
 void Grid::Remove(int entry) {
@@ -117,10 +123,14 @@ void Grid::Remove(int entry) {
         erase(large);
         return;
     }
+    if (slot.cellCount != kCellsNotKept) {
+        for (uint8_t i = 0; i < slot.cellCount; ++i) erase(cells[slot.cellIds[i]]);
+        return;
+    }
     const CellRange& r = slot.range;
     for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
         for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-            for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) erase(CellAt(x, y, z));
+            for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) erase(cells[CellAt(x, y, z)]);
 }
 
 }  // namespace engine

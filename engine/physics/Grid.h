@@ -56,10 +56,16 @@ private:
         }
         bool operator==(const CellRange&) const = default;
     };
+    // The cells of an entry spanning a few of them are kept by index, so walking them again
+    // needs no lookup; a wider entry (up to kMaxCellsPerEntry) finds its cells by key.
+    static constexpr uint8_t kKeptCells = 8;
+    static constexpr uint8_t kCellsNotKept = 0xff;
     struct Slot {
         CellRange range;
         bool large = false;
         bool placed = false;
+        uint8_t cellCount = kCellsNotKept;
+        uint32_t cellIds[kKeptCells] = {};
     };
 
     [[nodiscard]] CellRange RangeOf(const Bounds& b) const;
@@ -69,7 +75,8 @@ private:
         auto part = [](int32_t v) { return static_cast<uint64_t>(v + kCoordLimit) & 0x1fffffu; };
         return (part(x) << 42) | (part(y) << 21) | part(z);
     }
-    std::vector<int32_t>& CellAt(int32_t x, int32_t y, int32_t z);
+    /// The index of the cell at x, y, z, made when missing.
+    uint32_t CellAt(int32_t x, int32_t y, int32_t z);
     [[nodiscard]] const std::vector<int32_t>* FindCell(int32_t x, int32_t y, int32_t z) const;
     // True the first time `entry` is seen in the current query.
     bool Stamp(int entry) {
@@ -112,6 +119,15 @@ void Grid::ForEachSharedCellOf(const std::vector<int>& owners, Visit&& visit) {
     for (int e : owners) {
         const Slot& slot = slots[static_cast<size_t>(e)];
         if (!slot.placed || slot.large) continue;
+        if (slot.cellCount != kCellsNotKept) {
+            for (uint8_t i = 0; i < slot.cellCount; ++i) {
+                const uint32_t cell = slot.cellIds[i];
+                if (cellStamps[cell] == cellStamp) continue;
+                cellStamps[cell] = cellStamp;
+                if (cells[cell].size() >= 2) visit(static_cast<const std::vector<int32_t>&>(cells[cell]), cellKeys[cell]);
+            }
+            continue;
+        }
         const CellRange& r = slot.range;
         for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
             for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
