@@ -291,17 +291,28 @@ bool GridPlanner::ContinueField(size_t budget) {
     // bucket being read, so the build can stop between any two cells and go on from there.
     for (size_t taken = 0; b.waiting > 0 && taken < budget;) {
         std::vector<uint32_t>& bucket = buckets[b.cost % kBucketCount];
+        // Every cell of the bucket costs b.cost, so its side and diagonal steps land in two
+        // buckets known before the first.
+        const uint32_t d = b.cost;
+        const uint32_t sideCost = d + kFieldSide, diagonalCost = d + kFieldDiagonal;
+        std::vector<uint32_t>& sideBucket = buckets[sideCost % kBucketCount];
+        std::vector<uint32_t>& diagonalBucket = buckets[diagonalCost % kBucketCount];
         for (; b.next < bucket.size() && taken < budget; ++b.next, ++taken) {
             const uint32_t c = bucket[b.next];
-            const uint32_t d = b.cost;
             if (cost[c] != d) continue;  // reached more cheaply since it was put here
-            for (uint32_t steps = grid.MovesFrom(c); steps != 0; steps &= steps - 1) {
-                const int k = std::countr_zero(steps);
-                const uint32_t n = c + static_cast<uint32_t>(offset[k]);
-                const uint32_t nd = d + (k < 4 ? kFieldSide : kFieldDiagonal);
-                if (nd >= cost[n]) continue;
-                cost[n] = nd;
-                buckets[nd % kBucketCount].push_back(n);
+            const uint32_t moves = grid.MovesFrom(c);
+            for (uint32_t steps = moves & 0x0fu; steps != 0; steps &= steps - 1) {
+                const uint32_t n = c + static_cast<uint32_t>(offset[std::countr_zero(steps)]);
+                if (sideCost >= cost[n]) continue;
+                cost[n] = sideCost;
+                sideBucket.push_back(n);
+                ++b.waiting;
+            }
+            for (uint32_t steps = moves & 0xf0u; steps != 0; steps &= steps - 1) {
+                const uint32_t n = c + static_cast<uint32_t>(offset[std::countr_zero(steps)]);
+                if (diagonalCost >= cost[n]) continue;
+                cost[n] = diagonalCost;
+                diagonalBucket.push_back(n);
                 ++b.waiting;
             }
         }
