@@ -69,6 +69,9 @@ private:
     };
 
     [[nodiscard]] CellRange RangeOf(const Bounds& b) const;
+    /// True when RangeOf(b) is `r`: cells are only ever made for coordinates well inside the
+    /// range of a float's whole numbers, so these tests are exact.
+    [[nodiscard]] bool IsInRange(const Bounds& b, const CellRange& r) const;
     // Cell coordinates are packed in 21 bits each.
     static constexpr int32_t kCoordLimit = (1 << 20) - 1;
     [[nodiscard]] static uint64_t Key(int32_t x, int32_t y, int32_t z) {

@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/physics/CharacterMover.h"
+#include "engine/physics/Grid.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/Shapes.h"
@@ -959,3 +960,45 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 }  // namespace
+
+// ---------------------------------------------------------------- the broad-phase grid
+
+// A box moved by Place is filed in exactly the cells a box placed there first would be: moves
+// inside its cells, across a cell side by the smallest step, to negative coordinates, and to
+// bounds that are not numbers.
+TEST(PhysicsGrid, ABoxMovedIsInTheCellsOfWhereItIsNow) {
+    const float justBelow4 = std::nextafter(4.0f, 0.0f);
+    const float nan = std::nanf("");
+    struct Case {
+        const char* what;
+        engine::Bounds from, to;
+    };
+    const Case cases[] = {
+        {"inside its cells", {{1, 0, 1}, {2, 1, 2}}, {{1.5f, 0, 1.5f}, {3, 1, 3}}},
+        {"its high side onto the next cell", {{1, 0, 1}, {justBelow4, 1, 2}}, {{1, 0, 1}, {4, 1, 2}}},
+        {"its low side onto the next cell", {{justBelow4, 0, 1}, {5, 1, 2}}, {{4, 0, 1}, {5, 1, 2}}},
+        {"back below the side", {{4, 0, 1}, {5, 1, 2}}, {{justBelow4, 0, 1}, {5, 1, 2}}},
+        {"to negative coordinates", {{1, 0, 1}, {2, 1, 2}}, {{-0.001f, 0, -4.5f}, {0.5f, 1, -4.0f}}},
+        {"high side below the low side", {{1, 0, 1}, {2, 1, 2}}, {{6, 0, 1}, {2, 1, 2}}},
+        {"to bounds that are not numbers", {{1, 0, 1}, {2, 1, 2}}, {{nan, 0, 1}, {2, 1, nan}}},
+    };
+    auto found = [](engine::Grid& grid) {
+        std::vector<std::pair<int, int>> cells;  // (x, z) of each probe that meets the entry
+        for (int x = -3; x <= 3; ++x)
+            for (int z = -3; z <= 3; ++z) {
+                const engine::Bounds probe{{x * 4.0f + 1, 0.5f, z * 4.0f + 1}, {x * 4.0f + 3, 0.5f, z * 4.0f + 3}};
+                grid.Query(probe, [&](int) { cells.emplace_back(x, z); });
+            }
+        return cells;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Grid moved, placed;
+        moved.Reset(1);
+        placed.Reset(1);
+        moved.Place(0, c.from);
+        moved.Place(0, c.to);
+        placed.Place(0, c.to);
+        EXPECT_EQ(found(moved), found(placed));
+    }
+}
