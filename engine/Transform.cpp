@@ -56,6 +56,7 @@ void Transform::UpdateWorld() const {
         pose.position = parent->TransformPoint(localPosition);
         pose.rotation = up.rotation * localRotation;
         pose.scale = Scale(up.scale, localScale);
+        parent->areChildrenStale = false;
     }
     isWorldCurrent = true;
 }
@@ -63,7 +64,9 @@ void Transform::UpdateWorld() const {
 void Transform::MarkSubtreeMoved() {
     isWorldCurrent = false;
     ++poseVersion;
+    if (areChildrenStale) return;
     for (Transform* c : children) c->MarkMoved();
+    areChildrenStale = true;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -104,7 +107,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent = newParent;
-    if (parent != nullptr) parent->children.push_back(this);
+    if (parent != nullptr) {
+        parent->children.push_back(this);
+        parent->areChildrenStale = false;
+    }
     MarkMoved();
     if (worldPositionStays) {
         SetPosition(pos);

@@ -110,6 +110,9 @@ private:
     mutable WorldPose pose;
     // A current transform always has current parents, so a stale one has a stale subtree.
     mutable bool isWorldCurrent = false;
+    // Every child is known stale (so is the whole subtree): marking this one moved need not
+    // visit them. A child made current or added clears it.
+    mutable bool areChildrenStale = false;
     uint32_t poseVersion = 0;
 };
 

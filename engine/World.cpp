@@ -89,6 +89,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
         o->isTemplate = parent->isTemplate;
         o->xform.parent = &parent->xform;
         parent->xform.children.push_back(&o->xform);
+        parent->xform.areChildrenStale = false;
         o->hierarchyActive = parent->hierarchyActive && o->selfActive;
     }
     if (o->isTemplate) o->hierarchyActive = false;
@@ -134,6 +135,7 @@ SceneObject* World::Instantiate(const SceneObject* original, Transform* parent) 
         if (p != nullptr) {
             o->xform.parent = p;
             p->children.push_back(&o->xform);
+            p->areChildrenStale = false;
         }
         o->isTemplate = (p != nullptr) && p->owner->isTemplate;
         bool parentActive = p == nullptr || p->owner->hierarchyActive;

@@ -97,3 +97,40 @@ TEST(Transforms, WorldValuesMatchAWalkUpTheParentsAfterEveryChange) {
         }
     }
 }
+
+// The same, with only some objects read between changes, so parts of the tree stay stale while
+// others are made current again under them: whenever an object is read, its world values are a
+// walk's, and its pose version has moved if its position has since it was last read.
+TEST(Transforms, WorldValuesMatchAWalkWhenOnlySomeObjectsAreRead) {
+    World world;
+    engine::Rng rng(977);
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 16; ++i) {
+        SceneObject* parent = i == 0 ? nullptr : objects[static_cast<size_t>(rng.Range(0, i))];
+        objects.push_back(world.CreateObject("O" + std::to_string(i), parent));
+        objects.back()->transform().localPosition = AnyVec(rng);
+    }
+    std::vector<uint32_t> versions(objects.size());
+    std::vector<Vec3> positions(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        versions[i] = objects[i]->transform().PoseVersion();
+        positions[i] = objects[i]->transform().Position();
+    }
+    for (int round = 0; round < 600; ++round) {
+        const Change& change = kChanges[static_cast<size_t>(rng.Range(0, static_cast<int>(kChanges.size())))];
+        Transform& target = objects[static_cast<size_t>(rng.Range(0, 16))]->transform();
+        Transform& other = objects[static_cast<size_t>(rng.Range(0, 16))]->transform();
+        change.apply(target, other, rng);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (rng.Range(0, 3) != 0) continue;  // about one in three is read
+            const Transform& t = objects[i]->transform();
+            ASSERT_TRUE(SameBits(t.Position(), WalkedPosition(t))) << change.name << ", round " << round;
+            ASSERT_TRUE(SameBits(t.Rotation(), WalkedRotation(t))) << change.name << ", round " << round;
+            if (!SameBits(t.Position(), positions[i])) {
+                EXPECT_NE(t.PoseVersion(), versions[i]) << change.name << ": moved without a new version";
+            }
+            versions[i] = t.PoseVersion();
+            positions[i] = t.Position();
+        }
+    }
+}
