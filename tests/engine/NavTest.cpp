@@ -249,6 +249,15 @@ NavGrid FencedField() {
     return grid;
 }
 
+// The points of the full search's path (no goal fields, nothing kept) from `from` to `to`.
+std::vector<Vec3> FullSearchPoints(const NavGrid& grid, Vec3 from, Vec3 to) {
+    GridPlanner full;
+    full.useGoalFields = false;
+    NavPath reference;
+    EXPECT_TRUE(full.FindPath(grid, from, to, reference));
+    return reference.points;
+}
+
 // Lengths are those the full search found before goal fields existed. From the second long
 // search to a goal on, searches to it are narrowed by its field; the second round runs every
 // search again, all of them narrowed.
@@ -298,13 +307,7 @@ TEST(GridPathfinding, AWalkAgainTakesThePathItsGoalsFieldKeptUntilTheGridIsMadeA
     GridPlanner planner;
     NavPath path;
     const Vec3 to{20, 0, 50};
-    auto fullSearch = [&](Vec3 from) {
-        GridPlanner full;
-        full.useGoalFields = false;
-        NavPath reference;
-        EXPECT_TRUE(full.FindPath(grid, from, to, reference));
-        return reference.points;
-    };
+    auto fullSearch = [&](Vec3 from) { return FullSearchPoints(grid, from, to); };
     ASSERT_TRUE(planner.FindPath(grid, {90, 0, 20}, to, path));
     ASSERT_FALSE(planner.LastUsedField());
     ASSERT_TRUE(planner.FindPath(grid, {50.5f, 0, 5}, to, path));  // the second long search makes the field
@@ -342,13 +345,7 @@ TEST(GridPathfinding, AShortWalkAgainTakesItsKeptPathUntilTheCellsChange) {
     GridPlanner planner;
     NavPath path;
     const Vec3 from{10, 0, 10}, to{30, 0, 20};
-    auto fullSearch = [&](Vec3 start) {
-        GridPlanner full;
-        full.useGoalFields = false;
-        NavPath reference;
-        EXPECT_TRUE(full.FindPath(grid, start, to, reference));
-        return reference.points;
-    };
+    auto fullSearch = [&](Vec3 start) { return FullSearchPoints(grid, start, to); };
     ASSERT_TRUE(planner.FindPath(grid, from, to, path));
     ASSERT_GT(planner.LastExpandedCount(), 0u);
     for (Vec3 start : {from, Vec3{10.3f, 0, 10.4f}}) {
