@@ -300,21 +300,19 @@ bool GridPlanner::ContinueField(size_t budget) {
         for (; b.next < bucket.size() && taken < budget; ++b.next, ++taken) {
             const uint32_t c = bucket[b.next];
             if (cost[c] != d) continue;  // reached more cheaply since it was put here
+            // Sides (steps 0-3) first, then diagonals (4-7), each into its own bucket.
+            auto step = [&](uint32_t steps, uint32_t stepCost, std::vector<uint32_t>& into) {
+                for (; steps != 0; steps &= steps - 1) {
+                    const uint32_t n = c + static_cast<uint32_t>(offset[std::countr_zero(steps)]);
+                    if (stepCost >= cost[n]) continue;
+                    cost[n] = stepCost;
+                    into.push_back(n);
+                    ++b.waiting;
+                }
+            };
             const uint32_t moves = grid.MovesFrom(c);
-            for (uint32_t steps = moves & 0x0fu; steps != 0; steps &= steps - 1) {
-                const uint32_t n = c + static_cast<uint32_t>(offset[std::countr_zero(steps)]);
-                if (sideCost >= cost[n]) continue;
-                cost[n] = sideCost;
-                sideBucket.push_back(n);
-                ++b.waiting;
-            }
-            for (uint32_t steps = moves & 0xf0u; steps != 0; steps &= steps - 1) {
-                const uint32_t n = c + static_cast<uint32_t>(offset[std::countr_zero(steps)]);
-                if (diagonalCost >= cost[n]) continue;
-                cost[n] = diagonalCost;
-                diagonalBucket.push_back(n);
-                ++b.waiting;
-            }
+            step(moves & 0x0fu, sideCost, sideBucket);
+            step(moves & 0xf0u, diagonalCost, diagonalBucket);
         }
         if (b.next < bucket.size()) break;
         b.waiting -= bucket.size();
