@@ -58,6 +58,17 @@ const std::vector<Change> kChanges = {
     {"make a root", [](Transform& t, Transform&, engine::Rng&) { t.SetParent(nullptr); }},
 };
 
+// Sixteen objects, each under one made before it (the first a root), at random positions.
+std::vector<SceneObject*> RandomTree(World& world, engine::Rng& rng) {
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 16; ++i) {
+        SceneObject* parent = i == 0 ? nullptr : objects[static_cast<size_t>(rng.Range(0, i))];
+        objects.push_back(world.CreateObject("O" + std::to_string(i), parent));
+        objects.back()->transform().localPosition = AnyVec(rng);
+    }
+    return objects;
+}
+
 }  // namespace
 
 // A tree of objects changed at random, one change at a time, in every way a local value or the
@@ -66,12 +77,7 @@ const std::vector<Change> kChanges = {
 TEST(Transforms, WorldValuesMatchAWalkUpTheParentsAfterEveryChange) {
     World world;
     engine::Rng rng(4242);
-    std::vector<SceneObject*> objects;
-    for (int i = 0; i < 16; ++i) {
-        SceneObject* parent = i == 0 ? nullptr : objects[static_cast<size_t>(rng.Range(0, i))];
-        objects.push_back(world.CreateObject("O" + std::to_string(i), parent));
-        objects.back()->transform().localPosition = AnyVec(rng);
-    }
+    std::vector<SceneObject*> objects = RandomTree(world, rng);
     for (int round = 0; round < 400; ++round) {
         std::vector<uint32_t> versions;
         std::vector<Vec3> positions;
@@ -104,12 +110,7 @@ TEST(Transforms, WorldValuesMatchAWalkUpTheParentsAfterEveryChange) {
 TEST(Transforms, WorldValuesMatchAWalkWhenOnlySomeObjectsAreRead) {
     World world;
     engine::Rng rng(977);
-    std::vector<SceneObject*> objects;
-    for (int i = 0; i < 16; ++i) {
-        SceneObject* parent = i == 0 ? nullptr : objects[static_cast<size_t>(rng.Range(0, i))];
-        objects.push_back(world.CreateObject("O" + std::to_string(i), parent));
-        objects.back()->transform().localPosition = AnyVec(rng);
-    }
+    std::vector<SceneObject*> objects = RandomTree(world, rng);
     std::vector<uint32_t> versions(objects.size());
     std::vector<Vec3> positions(objects.size());
     for (size_t i = 0; i < objects.size(); ++i) {
