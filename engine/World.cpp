@@ -442,17 +442,22 @@ void World::RunUpdates(Phase phase, void (Behaviour::*call)()) {
     size_t a = 0;
     for (;;) {
         // Both lists may grow during a call, so their sizes are read again each time.
-        CallEntry e;
-        if (a < list.ahead.size() && (i >= list.items.size() || list.ahead[a].order < list.items[i].order))
-            e = list.ahead[a++];
-        else if (i < list.items.size())
-            e = list.items[i++];
-        else
+        Behaviour* b = nullptr;
+        if (a < list.ahead.size() && (i >= list.items.size() || list.ahead[a].order < list.items[i].order)) {
+            const CallEntry& e = list.ahead[a++];
+            // One waiting ahead may have left again before its turn.
+            if (e.b == nullptr || (e.b->calledPhases & bit) == 0) continue;
+            b = e.b;
+            list.cursor = e.order;
+        } else if (i < list.items.size()) {
+            const CallEntry& e = list.items[i++];
+            if (!e.isCalled) continue;
+            b = e.b;
+            list.cursor = e.order;
+        } else {
             break;
-        Behaviour* b = e.b;
-        if (b == nullptr || (b->calledPhases & bit) == 0) continue;
+        }
         assert(b->started && b->enabled && !b->asleep && !b->destroyPending && b->owner->hierarchyActive);
-        list.cursor = e.order;
         (b->*call)();
     }
     list.inPass = false;
@@ -476,7 +481,10 @@ void World::RefreshCalls(Behaviour* b) {
         if (on == ((want & bit) != 0)) continue;
         if (on) {
             b->calledPhases &= static_cast<uint8_t>(~bit);
-            if (b->callSlot[k] >= 0) ++callLists[k].holes;
+            if (const int32_t slot = b->callSlot[k]; slot >= 0) {
+                callLists[k].items[static_cast<size_t>(slot)].isCalled = false;
+                ++callLists[k].holes;
+            }
         } else {
             JoinCalls(b, k);
         }
@@ -487,7 +495,8 @@ void World::JoinCalls(Behaviour* b, int phase) {
     CallList& list = callLists[phase];
     const auto bit = static_cast<uint8_t>(1u << phase);
     b->calledPhases |= bit;
-    if (b->callSlot[phase] >= 0) {  // its entry is still there
+    if (const int32_t slot = b->callSlot[phase]; slot >= 0) {  // its entry is still there
+        list.items[static_cast<size_t>(slot)].isCalled = true;
         --list.holes;
         return;
     }
@@ -551,7 +560,7 @@ void World::Delist(Behaviour* b) {
         const auto bit = static_cast<uint8_t>(1u << k);
         if (int32_t& slot = b->callSlot[k]; slot >= 0) {
             if ((b->calledPhases & bit) != 0) ++list.holes;
-            list.items[static_cast<size_t>(slot)].b = nullptr;
+            list.items[static_cast<size_t>(slot)] = {list.items[static_cast<size_t>(slot)].order, nullptr, false};
             slot = -1;
         }
         // Only one that joined during this flush still waits here (the flush merges them first).
@@ -585,12 +594,11 @@ void World::CompactLists() {
     for (int k = 0; k < kPhaseCount; ++k) {
         CallList& list = callLists[k];
         if (list.inPass || !due(list.holes, list.items.size())) continue;
-        const auto bit = static_cast<uint8_t>(1u << k);
         size_t kept = 0;
         for (size_t i = 0; i < list.items.size(); ++i) {
             const CallEntry e = list.items[i];
             if (e.b == nullptr) continue;
-            if ((e.b->calledPhases & bit) == 0) {
+            if (!e.isCalled) {
                 e.b->callSlot[k] = -1;
                 continue;
             }

@@ -164,6 +164,9 @@ private:
     struct CallEntry {
         uint64_t order = 0;  // the component's attach order
         Behaviour* b = nullptr;  // null once destroyed
+        // In `items`: the component takes this call now (the bit of its calledPhases, kept here
+        // so a pass need not read the component to skip a hole); false once it is destroyed.
+        bool isCalled = true;
     };
     struct CallList {
         std::vector<CallEntry> items;  // by attach order
