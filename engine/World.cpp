@@ -810,10 +810,13 @@ void World::AddDelayedCall(uint64_t ownerId, std::string_view name, double delay
     d.rate = rate > 0.0 ? std::max<int64_t>(1, Clock::ToTicks(rate)) : 0;
     d.order = nextCallOrder++;
     d.call = std::move(call);
+    earliestDelayedDue = std::min(earliestDelayedDue, d.due);
     delayedCalls.push_back(std::move(d));
 }
 
 void World::RunDelayedCalls() {
+    // Until the earliest due tick nothing runs, so the list is not walked.
+    if (clock.gameTicks < earliestDelayedDue) return;
     std::vector<std::pair<std::pair<int64_t, uint64_t>, uint64_t>> due;  // ((due, order), order)
     for (const auto& d : delayedCalls)
         if (!d.done && d.due <= clock.gameTicks) due.push_back({{d.due, d.order}, d.order});
@@ -843,6 +846,8 @@ void World::RunDelayedCalls() {
         if (it->due <= clock.gameTicks) it->due = clock.gameTicks + it->rate;  // no catch-up
     }
     std::erase_if(delayedCalls, [](const DelayedCall& d) { return d.done; });
+    earliestDelayedDue = std::numeric_limits<int64_t>::max();
+    for (const DelayedCall& d : delayedCalls) earliestDelayedDue = std::min(earliestDelayedDue, d.due);
 }
 
 }  // namespace engine

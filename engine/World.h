@@ -3,6 +3,7 @@
 // One world is current at a time (the runner's, or a test's); the engine facades use it.
 #pragma once
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -215,6 +216,8 @@ private:
     std::vector<uint64_t> startQueue;
     std::vector<RunningSequence> sequences;
     std::vector<DelayedCall> delayedCalls;
+    // No call on the list is due before this game tick (it may be earlier than the first due).
+    int64_t earliestDelayedDue = std::numeric_limits<int64_t>::max();
     std::unordered_map<uint64_t, std::unordered_map<std::string, std::function<Sequence()>>> namedSequences;
     std::vector<uint64_t> destroyQueue;
     std::vector<SceneObject*> batch;
