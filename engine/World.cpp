@@ -752,6 +752,9 @@ void World::Resume(size_t index) {
     // The vector may have grown while the sequence ran; find the record again.
     auto it = std::find_if(sequences.begin(), sequences.end(), [id](const auto& s) { return s.id == id; });
     it->running = false;
+    const WaitState& w = co.promise().wait;
+    it->waitKind = w.kind;
+    it->waitTick = w.kind == WaitKind::GameTicks || w.kind == WaitKind::RealTicks ? w.dueTick : w.frameMarker;
     if (co.done() || it->finished) {
         if (!it->finished) --it->hostObject->hostedSequences;
         co.destroy();
@@ -783,15 +786,18 @@ void World::ResumeSequences(bool fixedStepOnly) {
     for (size_t i = 0; i < count; ++i) {
         RunningSequence& s = sequences[i];
         if (s.finished || s.running || !s.co) continue;
-        const WaitState& w = s.co.promise().wait;
         bool ready = false;
-        switch (w.kind) {
+        switch (s.waitKind) {
             case WaitKind::None: ready = !fixedStepOnly; break;
-            case WaitKind::GameTicks: ready = !fixedStepOnly && clock.gameTicks >= w.dueTick; break;
-            case WaitKind::RealTicks: ready = !fixedStepOnly && clock.realTicks >= w.dueTick; break;
-            case WaitKind::NextFrame: ready = !fixedStepOnly && clock.frameCount > w.frameMarker; break;
-            case WaitKind::FixedStep: ready = fixedStepOnly && clock.fixedStepCount > w.frameMarker; break;
-            case WaitKind::Until: ready = !fixedStepOnly && w.condition && w.condition(); break;
+            case WaitKind::GameTicks: ready = !fixedStepOnly && clock.gameTicks >= s.waitTick; break;
+            case WaitKind::RealTicks: ready = !fixedStepOnly && clock.realTicks >= s.waitTick; break;
+            case WaitKind::NextFrame: ready = !fixedStepOnly && clock.frameCount > s.waitTick; break;
+            case WaitKind::FixedStep: ready = fixedStepOnly && clock.fixedStepCount > s.waitTick; break;
+            case WaitKind::Until: {
+                const WaitState& w = s.co.promise().wait;
+                ready = !fixedStepOnly && w.condition && w.condition();
+                break;
+            }
         }
         if (ready) Resume(i);
     }

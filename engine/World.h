@@ -132,6 +132,10 @@ private:
         Sequence::CoHandle co;
         bool running = false;  // inside a resume right now (possibly nested)
         bool finished = false;
+        // The wait it suspended on last, copied from its frame (a condition stays there), so
+        // a timed wait is checked without reading the frame.
+        WaitKind waitKind = WaitKind::None;
+        int64_t waitTick = 0;    // due tick, or frame / fixed-step marker, by kind
     };
     struct DelayedCall {
         uint64_t ownerId = 0;  // 0: engine-owned (delayed destroys)
