@@ -482,7 +482,7 @@ void World::RefreshCalls(Behaviour* b) {
         if (on) {
             b->calledPhases &= static_cast<uint8_t>(~bit);
             if (const int32_t slot = b->callSlot[k]; slot >= 0) {
-                callLists[k].items[static_cast<size_t>(slot)].isCalled = false;
+                callLists[k].items[static_cast<size_t>(slot)].isCalled = 0;
                 ++callLists[k].holes;
             }
         } else {
@@ -496,12 +496,12 @@ void World::JoinCalls(Behaviour* b, int phase) {
     const auto bit = static_cast<uint8_t>(1u << phase);
     b->calledPhases |= bit;
     if (const int32_t slot = b->callSlot[phase]; slot >= 0) {  // its entry is still there
-        list.items[static_cast<size_t>(slot)].isCalled = true;
+        list.items[static_cast<size_t>(slot)].isCalled = 1;
         --list.holes;
         return;
     }
     if ((b->joiningPhases & bit) != 0) return;  // already waiting to be merged in
-    const CallEntry e{b->attachOrder, b};
+    const CallEntry e{.order = b->attachOrder, .b = b};
     if (list.items.empty() || list.items.back().order < e.order) {
         b->callSlot[phase] = static_cast<int32_t>(list.items.size());
         list.items.push_back(e);
@@ -560,7 +560,8 @@ void World::Delist(Behaviour* b) {
         const auto bit = static_cast<uint8_t>(1u << k);
         if (int32_t& slot = b->callSlot[k]; slot >= 0) {
             if ((b->calledPhases & bit) != 0) ++list.holes;
-            list.items[static_cast<size_t>(slot)] = {list.items[static_cast<size_t>(slot)].order, nullptr, false};
+            list.items[static_cast<size_t>(slot)].isCalled = 0;
+            list.items[static_cast<size_t>(slot)].b = nullptr;
             slot = -1;
         }
         // Only one that joined during this flush still waits here (the flush merges them first).

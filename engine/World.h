@@ -167,11 +167,11 @@ private:
     // leaves keeps its entry (a hole, reused if it comes back) until the list is compacted.
     enum Phase { kFixedUpdateCalls, kUpdateCalls, kLateUpdateCalls, kPhaseCount };
     struct CallEntry {
-        uint64_t order = 0;  // the component's attach order
-        Behaviour* b = nullptr;  // null once destroyed
+        uint64_t order : 63 = 0;  // the component's attach order
         // In `items`: the component takes this call now (the bit of its calledPhases, kept here
         // so a pass need not read the component to skip a hole); false once it is destroyed.
-        bool isCalled = true;
+        uint64_t isCalled : 1 = 1;
+        Behaviour* b = nullptr;  // null once destroyed
     };
     struct CallList {
         std::vector<CallEntry> items;  // by attach order
