@@ -1,5 +1,7 @@
 #include "engine/Behaviour.h"
 
+#include <cassert>
+
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
@@ -34,7 +36,8 @@ void Behaviour::Wake() {
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
-    return enabled && !destroyPending && owner != nullptr && owner->activeInHierarchy();
+    assert(activeAndEnabled == (enabled && !destroyPending && owner != nullptr && owner->activeInHierarchy()));
+    return activeAndEnabled;
 }
 
 bool Behaviour::CompareTag(std::string_view tag) const { return owner && owner->CompareTag(tag); }

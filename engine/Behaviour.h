@@ -99,6 +99,9 @@ private:
     bool startQueued = false;
     bool destroyPending = false;
     bool asleep = false;
+    // IsActiveAndEnabled as of the last change of any of its inputs (kept by the world whenever
+    // it refreshes this component's calls), so asking needs no read of the object.
+    bool activeAndEnabled = false;
     // The frame-loop phases this component's type overrides (a PhaseMask), the call lists it is
     // on now and those it waits to be merged into (PhaseMasks), its attach order, and its places
     // in the world's every-component roster and call lists (-1: no entry there).

@@ -45,6 +45,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> component) {
     b->owner = this;
     components.push_back(std::move(component));
     World& w = World::Current();
+    w.RefreshCalls(b);  // not started yet, so only its active-and-enabled state
     ++w.hierarchyVersion;
     w.Enlist(b);
     if (hierarchyActive && !inBuildBatch && !destroyPending) {

@@ -470,6 +470,7 @@ void World::RefreshCalls(SceneObject* o) {
 }
 
 void World::RefreshCalls(Behaviour* b) {
+    b->activeAndEnabled = b->enabled && !b->destroyPending && b->owner != nullptr && b->owner->hierarchyActive;
     const bool takes = b->started && b->enabled && !b->asleep && !b->destroyPending && b->owner != nullptr &&
                        b->owner->hierarchyActive;
     constexpr uint8_t kEveryPhase = kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase;

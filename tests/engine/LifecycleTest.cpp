@@ -468,3 +468,60 @@ TEST(Lifecycle, HidingOrDestroyingStopsTheSequencesStillRunningThereAfterOthersE
     world.Step();
     EXPECT_EQ(j.lines, (Lines{"c.tick"}));
 }
+
+// Every way a component's active-and-enabled state can change, checked against the state's own
+// definition after each change: the world keeps the answer on the component, so a change that
+// missed it would show here.
+TEST(Lifecycle, ActiveAndEnabledFollowsEveryChangeOfItsInputs) {
+    World world;
+    Journal j;
+    SceneObject *root = nullptr, *mid = nullptr, *leaf = nullptr, *hidden = nullptr, *original = nullptr;
+    LoadScene(world, [&](World& w) {
+        root = w.CreateObject("Root");
+        mid = w.CreateObject("Mid", root);
+        leaf = w.CreateObject("Leaf", mid);
+        hidden = w.CreateObject("Hidden");
+        hidden->SetActive(false);
+        original = w.CreateTemplate("Original");
+        AddProbe(original, j);
+    });
+    Probe* probe = AddProbe(leaf, j);
+    auto expected = [](const engine::Behaviour* b) {
+        return b->IsEnabled() && b->gameObject()->activeInHierarchy() && !b->gameObject()->IsDestroyPending();
+    };
+    SceneObject* clone = nullptr;
+    Probe* late = nullptr;
+    struct Case {
+        const char* change;
+        std::function<void()> run;
+        bool probeActive;
+    };
+    const std::vector<Case> cases = {
+        {"start", [] {}, true},
+        {"disable", [&] { probe->SetEnabled(false); }, false},
+        {"enable", [&] { probe->SetEnabled(true); }, true},
+        {"hide the root", [&] { root->SetActive(false); }, false},
+        {"show the root", [&] { root->SetActive(true); }, true},
+        {"move under a hidden object", [&] { mid->transform().SetParent(&hidden->transform()); }, false},
+        {"add a component there", [&] { late = AddProbe(hidden, j); }, false},
+        {"show that object", [&] { hidden->SetActive(true); }, true},
+        {"clone the template", [&] { clone = world.Instantiate(original); }, true},
+        {"destroy the component", [&] { world.Destroy(probe); }, false},
+    };
+    for (const Case& c : cases) {
+        c.run();
+        SCOPED_TRACE(c.change);
+        EXPECT_EQ(probe->IsActiveAndEnabled(), c.probeActive);
+        if (late != nullptr) {
+            EXPECT_EQ(late->IsActiveAndEnabled(), expected(late));
+        }
+        if (clone != nullptr) {
+            EXPECT_TRUE(clone->GetComponent<Probe>()->IsActiveAndEnabled());
+        }
+        EXPECT_FALSE(original->GetComponent<Probe>()->IsActiveAndEnabled());
+    }
+    world.Destroy(hidden);
+    EXPECT_FALSE(late->IsActiveAndEnabled());
+    world.Step();  // the destroys happen at the end of the frame
+    EXPECT_TRUE(clone->GetComponent<Probe>()->IsActiveAndEnabled());
+}
