@@ -391,12 +391,24 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
     const size_t limit = q.limit;
     size_t taken = q.taken;  // kept in a local while the loop runs, written back when it stops
 
-    for (size_t run = 0; !heap.empty(); ++taken, ++run) {
+    // The best cell opened by the last expansion is held back from the open list: most often it
+    // is the very next one taken (the search heads on toward the goal), and then it never goes
+    // through the list at all. It is taken only when it pops before the list's first, so cells
+    // are taken in exactly the list's order.
+    OpenEntry held{};
+    bool holding = false;
+    auto release = [&] {
+        if (holding) Push(held.cell, held.key);
+        holding = false;
+    };
+    for (size_t run = 0; holding || !heap.empty(); ++taken, ++run) {
         if (run == budget) {
+            release();
             q.taken = taken;
             return Progress::kGoingOn;
         }
         if (taken == limit) {
+            release();
             if (!IsLongGoal(grid, q.goal)) {
                 MarkLongGoal(grid, q.goal);  // a goal met once may never come again: finish in full
             } else if (buildFieldsInSteps) {
@@ -410,7 +422,14 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
                 return RunSearch(out, budget == kNoLimit ? kNoLimit : budget - run);
             }
         }
-        const uint32_t cur = PopFirst();
+        uint32_t cur;
+        if (holding && (heap.empty() || PopsBefore(held, heap.front()))) {
+            cur = held.cell;
+            holding = false;
+        } else {
+            release();
+            cur = PopFirst();
+        }
         Node& node = nodes[cur];
         node.mark = closed;
         ++expanded;
@@ -441,12 +460,21 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
             n.g = ng;
             n.parent = cur;
             const float h = Octile(x + NavGrid::kStepX[k], z + NavGrid::kStepZ[k], gx, gz);
-            const uint64_t key = Key(ng + h, h);
+            const OpenEntry entry{Key(ng + h, h), ni};
             if (isOpen) {
-                SiftUp(n.heapPos, {key, ni});
+                // Open cells are all in the list: the one held was opened by this expansion.
+                SiftUp(n.heapPos, entry);
+                continue;
+            }
+            n.mark = open;
+            if (!holding) {
+                held = entry;
+                holding = true;
+            } else if (PopsBefore(entry, held)) {
+                Push(held.cell, held.key);
+                held = entry;
             } else {
-                n.mark = open;
-                Push(ni, key);
+                Push(ni, entry.key);
             }
         }
     }
