@@ -104,6 +104,24 @@ uint32_t GridPlanner::PopFirst() {
     return first;
 }
 
+uint32_t GridPlanner::ReplaceFirst(OpenEntry entry) {
+    const uint32_t first = heap.front().cell;
+    const uint32_t size = static_cast<uint32_t>(heap.size());
+    // A cell just opened mostly belongs near the top: it moves down only past children that
+    // pop before it.
+    uint32_t pos = 0;
+    for (uint32_t child = 1; child < size; child = 2 * pos + 1) {
+        if (child + 1 < size && PopsBefore(heap[child + 1], heap[child])) ++child;
+        if (!PopsBefore(heap[child], entry)) break;
+        heap[pos] = heap[child];
+        nodes[heap[pos].cell].heapPos = pos;
+        pos = child;
+    }
+    heap[pos] = entry;
+    nodes[entry.cell].heapPos = pos;
+    return first;
+}
+
 int64_t GridPlanner::NearestCell(const NavGrid& grid, Vec3 point, int32_t areaId) const {
     int64_t best = -1;
     float bestDistance = kInfinity;
@@ -426,8 +444,10 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
         if (holding && (heap.empty() || PopsBefore(held, heap.front()))) {
             cur = held.cell;
             holding = false;
+        } else if (holding) {
+            cur = ReplaceFirst(held);  // the list's first goes, the held cell takes its place
+            holding = false;
         } else {
-            release();
             cur = PopFirst();
         }
         Node& node = nodes[cur];

@@ -174,6 +174,8 @@ private:
     /// Moves the entry at `pos` toward the root past every entry it pops before.
     void SiftUp(uint32_t pos, OpenEntry entry);
     [[nodiscard]] uint32_t PopFirst();
+    /// Takes the first entry off the list and puts `entry` in, in one pass; returns the first's cell.
+    [[nodiscard]] uint32_t ReplaceFirst(OpenEntry entry);
 
     std::vector<Node> nodes;
     std::vector<OpenEntry> heap;
