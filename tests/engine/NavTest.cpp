@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <limits>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -256,6 +260,84 @@ std::vector<Vec3> FullSearchPoints(const NavGrid& grid, Vec3 from, Vec3 to) {
     NavPath reference;
     EXPECT_TRUE(full.FindPath(grid, from, to, reference));
     return reference.points;
+}
+
+// A plain A* in the planner's order (lower f, then lower h, then the lower cell index; a
+// cell's way in changes only for a strictly cheaper one), with a std::set for its open list:
+// the cells of its path, start first.
+std::vector<uint32_t> PlainSearchCells(const NavGrid& grid, uint32_t start, uint32_t goal) {
+    constexpr float kDiagonal = 1.41421356f;
+    constexpr float kUnseen = std::numeric_limits<float>::infinity();
+    auto h = [&](uint32_t c) {
+        const int dx = std::abs(grid.XOf(c) - grid.XOf(goal)), dz = std::abs(grid.ZOf(c) - grid.ZOf(goal));
+        const int lo = std::min(dx, dz), hi = std::max(dx, dz);
+        return static_cast<float>(hi - lo) + kDiagonal * static_cast<float>(lo);
+    };
+    std::vector<float> g(grid.CellCount(), kUnseen);
+    std::vector<uint32_t> parent(grid.CellCount(), start);
+    std::vector<bool> closed(grid.CellCount(), false);
+    std::set<std::tuple<float, float, uint32_t>> open{{h(start), h(start), start}};
+    g[start] = 0.0f;
+    while (!open.empty()) {
+        const uint32_t cur = std::get<2>(*open.begin());
+        open.erase(open.begin());
+        closed[cur] = true;
+        if (cur == goal) break;
+        for (int k = 0; k < 8; ++k) {
+            if ((grid.MovesFrom(cur) & (1u << k)) == 0) continue;
+            const auto n = static_cast<uint32_t>(static_cast<int>(cur) + NavGrid::kStepX[k] +
+                                                 NavGrid::kStepZ[k] * grid.Width());
+            const float ng = g[cur] + (k < 4 ? 1.0f : kDiagonal);
+            if (closed[n] || ng >= g[n]) continue;
+            if (g[n] != kUnseen) open.erase({g[n] + h(n), h(n), n});
+            g[n] = ng;
+            parent[n] = cur;
+            open.insert({ng + h(n), h(n), n});
+        }
+    }
+    std::vector<uint32_t> cells{goal};
+    while (cells.back() != start) cells.push_back(parent[cells.back()]);
+    std::reverse(cells.begin(), cells.end());
+    return cells;
+}
+
+// On grids strewn with random blocks, where many ways are equally short, the planner's path
+// turns only at cells of the plain search's path, in its order: its open list takes cells in
+// the very order a plain one does, with goal fields or without.
+TEST(GridPathfinding, PathsTurnOnlyAtCellsOfAPlainSearchsPath) {
+    Rng rng(11);
+    for (int round = 0; round < 6; ++round) {
+        NavGrid grid;
+        grid.Reset(NavGridOptions::Covering({{0, 0, 0}, {48, 2, 40}}, 1.0f));
+        for (int block = 0; block < 40; ++block) {
+            const int x = rng.Range(0, 46), z = rng.Range(0, 38), w = rng.Range(1, 3), d = rng.Range(1, 6);
+            for (int i = x; i < std::min(x + w, 48); ++i)
+                for (int j = z; j < std::min(z + d, 40); ++j) grid.SetWalkable(i, j, false);
+        }
+        grid.RebuildAreas();
+        GridPlanner narrowed;  // kept across the pairs, so repeated goals get their fields
+        GridPlanner full;
+        full.useGoalFields = false;
+        for (int pair = 0; pair < 24; ++pair) {
+            const auto start = static_cast<uint32_t>(rng.Range(0, static_cast<int>(grid.CellCount())));
+            const uint32_t goal = grid.Index(pair % 3 == 0 ? 2 : 45, pair % 2 == 0 ? 3 : 36);  // four goals, met often
+            if (!grid.IsWalkableIndex(start) || !grid.IsWalkableIndex(goal) || grid.AreaOf(start) != grid.AreaOf(goal))
+                continue;
+            const std::vector<uint32_t> cells = PlainSearchCells(grid, start, goal);
+            for (GridPlanner* planner : {&full, &narrowed}) {
+                SCOPED_TRACE(testing::Message() << "round " << round << " pair " << pair
+                                                << (planner == &full ? " full" : " narrowed"));
+                NavPath path;
+                ASSERT_TRUE(planner->FindPath(grid, grid.CellCenter(start), grid.CellCenter(goal), path));
+                size_t at = 0;
+                for (size_t p = 1; p + 1 < path.points.size(); ++p) {
+                    while (at < cells.size() && Flat(grid.CellCenter(cells[at]), path.points[p]) > 1e-4f) ++at;
+                    ASSERT_LT(at, cells.size()) << "corner " << p << " at (" << path.points[p].x << ", "
+                                                << path.points[p].z << ") is off the plain search's path";
+                }
+            }
+        }
+    }
 }
 
 // Lengths are those the full search found before goal fields existed. From the second long
