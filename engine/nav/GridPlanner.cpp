@@ -95,7 +95,7 @@ uint32_t GridPlanner::PopFirst() {
     // the earlier children (one comparison a level), then sift the last entry up from there.
     uint32_t pos = 0;
     for (uint32_t child = 1; child < size; child = 2 * pos + 1) {
-        if (child + 1 < size && PopsBefore(heap[child + 1], heap[child])) ++child;
+        if (child + 1 < size) child += static_cast<uint32_t>(PopsBefore(heap[child + 1], heap[child]));
         heap[pos] = heap[child];
         nodes[heap[pos].cell].heapPos = pos;
         pos = child;
@@ -111,7 +111,7 @@ uint32_t GridPlanner::ReplaceFirst(OpenEntry entry) {
     // pop before it.
     uint32_t pos = 0;
     for (uint32_t child = 1; child < size; child = 2 * pos + 1) {
-        if (child + 1 < size && PopsBefore(heap[child + 1], heap[child])) ++child;
+        if (child + 1 < size) child += static_cast<uint32_t>(PopsBefore(heap[child + 1], heap[child]));
         if (!PopsBefore(heap[child], entry)) break;
         heap[pos] = heap[child];
         nodes[heap[pos].cell].heapPos = pos;
