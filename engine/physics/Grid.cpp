@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -25,6 +26,7 @@ void Grid::Reset(size_t count) {
     for (auto& cell : cells) cell.clear();
     large.clear();
     slots.assign(count, Slot{});
+    limits.resize(count);
     stamps.assign(count, 0u);
     stamp = 0;
 }
@@ -84,27 +86,10 @@ const std::vector<int32_t>* Grid::FindCell(int32_t x, int32_t y, int32_t z) cons
     return &cells[s.cell];
 }
 
-bool Grid::IsInRange(const Bounds& b, const CellRange& r) const {
-    // RangeOf gives r exactly when each low side falls in its low cell and each high side in
-    // its high cell (or below it, where the high cell is the low one); a NaN fails every test.
-    auto in = [this](float v, int32_t lo, int32_t hi) {
-        const float c = v * inverseCellSize;
-        return c >= static_cast<float>(lo) && c < static_cast<float>(hi) + 1.0f;
-    };
-    auto highIn = [this](float v, int32_t lo, int32_t hi) {
-        const float c = v * inverseCellSize;
-        return c < static_cast<float>(hi) + 1.0f && (hi == lo || c >= static_cast<float>(hi));
-    };
-    return in(b.min.x, r.lo[0], r.lo[0]) && in(b.min.y, r.lo[1], r.lo[1]) && in(b.min.z, r.lo[2], r.lo[2]) &&
-           highIn(b.max.x, r.lo[0], r.hi[0]) && highIn(b.max.y, r.lo[1], r.hi[1]) && highIn(b.max.z, r.lo[2], r.hi[2]);
-}
-
-void Grid::Place(int entry, const Bounds& bounds) {
+void Grid::Refile(int entry, const Bounds& bounds) {
     assert(entry >= 0 && static_cast<size_t>(entry) < slots.size());
     if (entry < 0 || static_cast<size_t>(entry) >= slots.size()) return;
     Slot& slot = slots[static_cast<size_t>(entry)];
-    // A box that moved inside the cells it was in stays where it is.
-    if (slot.placed && !slot.large && IsInRange(bounds, slot.range)) return;
     CellRange r = RangeOf(bounds);
     bool isLarge = r.Count() > kMaxCellsPerEntry;
     if (slot.placed && slot.large == isLarge && (isLarge || slot.range == r)) return;
@@ -115,6 +100,13 @@ void Grid::Place(int entry, const Bounds& bounds) {
     if (isLarge) {
         large.push_back(entry);
         return;
+    }
+    RangeLimits& l = limits[static_cast<size_t>(entry)];
+    for (int i = 0; i < 3; ++i) {
+        l.lowFrom[i] = static_cast<float>(r.lo[i]);
+        l.lowTo[i] = static_cast<float>(r.lo[i]) + 1.0f;
+        l.highFrom[i] = r.hi[i] == r.lo[i] ? -std::numeric_limits<float>::infinity() : static_cast<float>(r.hi[i]);
+        l.highTo[i] = static_cast<float>(r.hi[i]) + 1.0f;
     }
     size_t count = 0;
     for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)

@@ -17,7 +17,11 @@ public:
     /// Forgets every entry and makes room for entries 0..count-1; buffers are kept.
     void Reset(size_t count);
     /// Puts `entry` in the cells of `bounds`, moving it if it was placed elsewhere.
-    void Place(int entry, const Bounds& bounds);
+    void Place(int entry, const Bounds& bounds) {
+        // A box that moved inside the cells it was in stays where it is.
+        if (entry >= 0 && static_cast<size_t>(entry) < slots.size() && IsInKeptRange(entry, bounds)) return;
+        Refile(entry, bounds);
+    }
     /// Takes `entry` out of every cell.
     void Remove(int entry);
     /// Calls `visit(entry)` once for each entry placed in a cell that `bounds` touches; `visit`
@@ -68,10 +72,34 @@ private:
         uint32_t cellIds[kKeptCells] = {};
     };
 
+    // The cell coordinates of a placed entry's range as floats, for IsInKeptRange: a low side
+    // stays in its cell while lowFrom <= c < lowTo, a high side while highFrom <= c < highTo
+    // (highFrom is minus infinity where the high cell is the low one, so below it is fine too).
+    struct RangeLimits {
+        float lowFrom[3] = {};
+        float lowTo[3] = {};
+        float highFrom[3] = {};
+        float highTo[3] = {};
+    };
+
     [[nodiscard]] CellRange RangeOf(const Bounds& b) const;
-    /// True when RangeOf(b) is `r`: cells are only ever made for coordinates well inside the
-    /// range of a float's whole numbers, so these tests are exact.
-    [[nodiscard]] bool IsInRange(const Bounds& b, const CellRange& r) const;
+    /// True when `entry` sits in cells and RangeOf(b) is its range: cells are only ever made for
+    /// coordinates well inside the range of a float's whole numbers, so these tests are exact,
+    /// and a NaN fails every one of them.
+    [[nodiscard]] bool IsInKeptRange(int entry, const Bounds& b) const {
+        const Slot& slot = slots[static_cast<size_t>(entry)];
+        if (!slot.placed || slot.large) return false;
+        const RangeLimits& l = limits[static_cast<size_t>(entry)];
+        const float c[6] = {b.min.x * inverseCellSize, b.min.y * inverseCellSize, b.min.z * inverseCellSize,
+                            b.max.x * inverseCellSize, b.max.y * inverseCellSize, b.max.z * inverseCellSize};
+        // One test per side without early exits: the sides almost always all pass.
+        bool in = true;
+        for (int i = 0; i < 3; ++i)
+            in &= (c[i] >= l.lowFrom[i]) & (c[i] < l.lowTo[i]) & (c[i + 3] >= l.highFrom[i]) & (c[i + 3] < l.highTo[i]);
+        return in;
+    }
+    /// Place for an entry that left its range (or was not in cells).
+    void Refile(int entry, const Bounds& bounds);
     // Cell coordinates are packed in 21 bits each.
     static constexpr int32_t kCoordLimit = (1 << 20) - 1;
     [[nodiscard]] static uint64_t Key(int32_t x, int32_t y, int32_t z) {
@@ -107,6 +135,7 @@ private:
     uint32_t cellStamp = 0;
     std::vector<int32_t> large;
     std::vector<Slot> slots;
+    std::vector<RangeLimits> limits;  // per entry, valid while it sits in cells
     std::vector<uint32_t> stamps;
     uint32_t stamp = 0;
 };
