@@ -16,7 +16,7 @@ Grid::Grid(float cellMetres) : inverseCellSize(1.0f / (cellMetres > 0.0f ? cellM
 
 void Grid::Reset(size_t count) {
     // Cells left behind by objects that travelled are dropped once they outnumber the entries.
-    if (cells.size() > 4 * count + 256) {
+    if (HasManyStaleCells(count)) {
         cells.clear();
         cellKeys.clear();
         cellStamps.clear();
@@ -29,6 +29,47 @@ void Grid::Reset(size_t count) {
     limits.resize(count);
     stamps.assign(count, 0u);
     stamp = 0;
+}
+
+void Grid::AddEntry() {
+    slots.emplace_back();
+    limits.emplace_back();
+    stamps.push_back(0u);
+}
+
+void Grid::RemoveEntry(int entry) {
+    if (entry < 0 || static_cast<size_t>(entry) >= slots.size()) return;
+    Remove(entry);
+    const int last = static_cast<int>(slots.size()) - 1;
+    if (entry != last) {
+        const Slot& moving = slots[static_cast<size_t>(last)];
+        auto rename = [last, entry](std::vector<int32_t>& list) {
+            auto it = std::find(list.begin(), list.end(), last);
+            if (it != list.end()) *it = entry;
+        };
+        if (moving.placed && moving.large) {
+            rename(large);
+        } else if (moving.placed && moving.cellCount != kCellsNotKept) {
+            for (uint8_t i = 0; i < moving.cellCount; ++i) rename(cells[moving.cellIds[i]]);
+        } else if (moving.placed) {
+            const CellRange& r = moving.range;
+            for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+                for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                    for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) rename(cells[CellAt(x, y, z)]);
+        }
+        slots[static_cast<size_t>(entry)] = moving;
+        limits[static_cast<size_t>(entry)] = limits[static_cast<size_t>(last)];
+        stamps[static_cast<size_t>(entry)] = stamps[static_cast<size_t>(last)];
+    }
+    slots.pop_back();
+    limits.pop_back();
+    stamps.pop_back();
+}
+
+void Grid::SortCells() {
+    for (auto& cell : cells)
+        if (!std::is_sorted(cell.begin(), cell.end())) std::sort(cell.begin(), cell.end());
+    if (!std::is_sorted(large.begin(), large.end())) std::sort(large.begin(), large.end());
 }
 
 Grid::CellRange Grid::RangeOf(const Bounds& b) const {

@@ -16,6 +16,17 @@ public:
 
     /// Forgets every entry and makes room for entries 0..count-1; buffers are kept.
     void Reset(size_t count);
+    /// True when cells left behind by objects that travelled outnumber `count` entries by so
+    /// much that Reset(count) would drop them.
+    [[nodiscard]] bool HasManyStaleCells(size_t count) const { return cells.size() > 4 * count + 256; }
+    /// Makes room for one more entry, numbered the count so far, not placed.
+    void AddEntry();
+    /// Takes `entry` out and gives its number to the last entry, which keeps its cells (the
+    /// owner moves its last item into the gap the same way).
+    void RemoveEntry(int entry);
+    /// Puts the entries of every cell, and the large ones, in ascending order: the order in
+    /// which filing every entry afresh, in entry order, would leave them.
+    void SortCells();
     /// Puts `entry` in the cells of `bounds`, moving it if it was placed elsewhere.
     void Place(int entry, const Bounds& bounds) {
         // A box that moved inside the cells it was in stays where it is.

@@ -167,7 +167,7 @@ private:
     std::vector<Carrier> carriers;  // sorted by object address, for lookups only
     std::vector<Carrier> lastCarriers;
     Grid grid;
-    bool isGridDirty = true;
+    bool areRegistrationsChanged = true;  // a collider or body came or went since the last refresh
     int64_t refreshedFrame = -1;
     uint64_t refreshedHierarchy = 0;  // the world's hierarchy version at the last refresh
     uint32_t nextSerial = 1;

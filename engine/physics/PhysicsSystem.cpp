@@ -93,7 +93,8 @@ void PhysicsSystem::AddCollider(Collider* collider) {
         Log::Warning("physics", "layer " + std::to_string(layer) + " of '" + collider->gameObject()->name +
                                     "' is outside 0..31; it counts as layer 0");
     entries.push_back(e);
-    isGridDirty = true;
+    grid.AddEntry();
+    areRegistrationsChanged = true;
 }
 
 void PhysicsSystem::RemoveCollider(Collider* collider) {
@@ -104,8 +105,9 @@ void PhysicsSystem::RemoveCollider(Collider* collider) {
     entries[static_cast<size_t>(index)] = entries.back();
     entries[static_cast<size_t>(index)].collider->registration.index = index;
     entries.pop_back();
+    grid.RemoveEntry(index);
     collider->registration.index = -1;
-    isGridDirty = true;
+    areRegistrationsChanged = true;
 }
 
 void PhysicsSystem::AddBody(RigidBody* body) {
@@ -113,7 +115,7 @@ void PhysicsSystem::AddBody(RigidBody* body) {
     if (body == nullptr || body->registration.index >= 0) return;
     body->registration.index = static_cast<int>(bodies.size());
     bodies.push_back(body);
-    isGridDirty = true;
+    areRegistrationsChanged = true;
 }
 
 void PhysicsSystem::RemoveBody(RigidBody* body) {
@@ -124,7 +126,7 @@ void PhysicsSystem::RemoveBody(RigidBody* body) {
     bodies[static_cast<size_t>(index)]->registration.index = index;
     bodies.pop_back();
     body->registration.index = -1;
-    isGridDirty = true;
+    areRegistrationsChanged = true;
 }
 
 void PhysicsSystem::OnObjectDestroyed(SceneObject* object) {
@@ -140,7 +142,7 @@ void PhysicsSystem::OnObjectDestroyed(SceneObject* object) {
 void PhysicsSystem::EnsureFresh() {
     World* world = World::TryCurrent();
     int64_t frame = world ? world->clock.frameCount : 0;
-    if (isGridDirty || frame != refreshedFrame) Refresh();
+    if (areRegistrationsChanged || frame != refreshedFrame) Refresh();
 }
 
 void PhysicsSystem::Refresh() {
@@ -148,7 +150,7 @@ void PhysicsSystem::Refresh() {
     // Which components are active and enabled changes only with a registration (which dirties the
     // grid) or with the world's hierarchy version (a show, hide, create or destroy).
     const uint64_t hierarchy = world ? world->HierarchyVersion() : 0;
-    const bool mayHaveSwitched = isGridDirty || world == nullptr || hierarchy != refreshedHierarchy;
+    const bool mayHaveSwitched = areRegistrationsChanged || world == nullptr || hierarchy != refreshedHierarchy;
     bool carriersChanged = false;
     if (mayHaveSwitched) {
         // Bodies win over movers on the same object.
@@ -170,7 +172,9 @@ void PhysicsSystem::Refresh() {
         if (carriersChanged) lastCarriers = carriers;
     }
 
-    const bool regrid = isGridDirty;
+    // The grid follows registrations as they come and go; it is filed afresh only to drop the
+    // cells that objects which travelled left behind.
+    const bool regrid = areRegistrationsChanged && grid.HasManyStaleCells(entries.size());
     if (regrid) grid.Reset(entries.size());
     bodyColliders.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -188,8 +192,11 @@ void PhysicsSystem::Refresh() {
         if (regrid || e.live != wasLive || !e.live || !SameBits(e.bounds, wasBounds)) FileEntry(i);
         if (e.live && e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
     }
+    // Cells keep their entries in the order they were filed in, except that after registrations
+    // they are in entry order, as a fresh filing would leave them.
+    if (areRegistrationsChanged && !regrid) grid.SortCells();
     std::sort(bodyColliders.begin(), bodyColliders.end());
-    isGridDirty = false;
+    areRegistrationsChanged = false;
     refreshedFrame = world ? world->clock.frameCount : 0;
     refreshedHierarchy = hierarchy;
 }
@@ -253,7 +260,7 @@ void PhysicsSystem::FileEntry(size_t index) {
 }
 
 void PhysicsSystem::UpdateCollider(Collider* collider) {
-    if (collider == nullptr || isGridDirty) return;
+    if (collider == nullptr || areRegistrationsChanged) return;
     int index = collider->registration.index;
     if (index < 0 || static_cast<size_t>(index) >= entries.size()) return;
     Entry& e = entries[static_cast<size_t>(index)];
