@@ -112,6 +112,10 @@ private:
         bool isMover = false;
         uint8_t plainKind = 0;                // 1 box, 2 sphere, 3 capsule, 4 mover (exactly); 0 any other
         bool live = false;                    // active and enabled at the last refresh
+        // The collider's isTrigger at the last refresh, while live: nothing can change it between
+        // a step's refresh and its trigger pass.
+        bool isTrigger = false;
+        bool canPair = false;  // CanPairTriggers, as the trigger pass of the last step found it
         ShapeInputs inputs;
         WorldShape shape;
         Bounds bounds;
@@ -146,8 +150,9 @@ private:
     /// Whether `e` can be one side of a trigger pair at all: live, with bounds free of NaN.
     [[nodiscard]] static bool CanPairTriggers(const Entry& e);
     [[nodiscard]] static bool MayTrigger(const Entry& p, const Entry& q);
-    /// The exact test of a pair that passed MayTrigger; a touching pair joins the found ones.
-    void TestTriggerPair(const Entry& p, const Entry& q);
+    /// The exact test of entries `x` and `y`, a pair that passed MayTrigger; a touching pair
+    /// joins the found ones.
+    void TestTriggerPair(int x, int y);
     void SendTriggerCalls();
     void SendCollisionCalls();
     Contact MakeContact(const Entry& x, const Entry& y, Vec3 point, Vec3 normalFromYToX) const;

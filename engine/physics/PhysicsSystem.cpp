@@ -19,6 +19,8 @@ namespace {
 constexpr int kMaxBodySubSteps = 32;
 // Push-out passes per sub-step.
 constexpr int kBodyPasses = 3;
+// Cells holding at most this many entries have every pair tried; fuller ones are swept.
+constexpr size_t kPairsTakenDirectly = 8;
 
 template <class T>
 T* Find(uint64_t id) {
@@ -181,6 +183,7 @@ void PhysicsSystem::Refresh() {
         Entry& e = entries[i];
         // The common case first: a live collider with its inputs as they were is left as it is.
         const bool shapeCurrent = e.live && IsShapeCurrent(e);
+        e.isTrigger = e.collider->isTrigger;
         if (!regrid && !carriersChanged && shapeCurrent && (!mayHaveSwitched || e.collider->IsActiveAndEnabled())) {
             if (e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
             continue;
@@ -405,10 +408,12 @@ bool PhysicsSystem::CanPairTriggers(const Entry& e) {
 
 bool PhysicsSystem::MayTrigger(const Entry& p, const Entry& q) {
     // One side a trigger, one carried, not both of one carrier, and the boxes touch.
-    return (p.collider->isTrigger || q.collider->isTrigger) && p.carrier != q.carrier && p.bounds.Intersects(q.bounds);
+    return (p.isTrigger || q.isTrigger) && p.carrier != q.carrier && p.bounds.Intersects(q.bounds);
 }
 
-void PhysicsSystem::TestTriggerPair(const Entry& p, const Entry& q) {
+void PhysicsSystem::TestTriggerPair(int x, int y) {
+    const Entry& p = entries[static_cast<size_t>(x)];
+    const Entry& q = entries[static_cast<size_t>(y)];
     // The carried side is the one that looks; of two carried ones, the one attached first.
     const bool pLooks = q.carrier == nullptr || (p.carrier != nullptr && p.order < q.order);
     const Entry& e = pLooks ? p : q;
@@ -421,19 +426,36 @@ void PhysicsSystem::FindTriggerContacts() {
     foundTriggers.clear();
     // Every pair has a carried side, so only the cells of carried colliders are looked at.
     carried.clear();
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].carrier != nullptr && CanPairTriggers(entries[i])) carried.push_back(static_cast<int>(i));
-    // Each such cell is swept along x, so a crowd costs its neighbours, not every pair in the
-    // cell; a pair sharing several cells is taken in its lowest one. The set is sorted at the end.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        e.canPair = CanPairTriggers(e);
+        if (e.canPair && e.carrier != nullptr) carried.push_back(static_cast<int>(i));
+    }
+    // A pair sharing several cells is taken in its lowest one; the set is sorted at the end, so
+    // the order in which pairs are met does not matter.
     grid.ForEachSharedCellOf(carried, [this](const std::vector<int32_t>& cell, uint64_t cellKey) {
+        if (cell.size() <= kPairsTakenDirectly) {
+            for (size_t i = 0; i + 1 < cell.size(); ++i) {
+                const int x = cell[i];
+                const Entry& p = entries[static_cast<size_t>(x)];
+                if (!p.canPair) continue;
+                for (size_t k = i + 1; k < cell.size(); ++k) {
+                    const int y = cell[k];
+                    const Entry& q = entries[static_cast<size_t>(y)];
+                    if (q.canPair && MayTrigger(p, q) && grid.IsFirstSharedCell(x, y, cellKey)) TestTriggerPair(x, y);
+                }
+            }
+            return;
+        }
+        // A crowded cell is swept along x, so a crowd costs its neighbours, not every pair.
         sweep.clear();
         bool anyCarried = false, anyTrigger = false;
         for (int32_t j : cell) {
-            const Entry& e = entries[static_cast<size_t>(j)];
-            if (!CanPairTriggers(e)) continue;
-            anyCarried = anyCarried || e.carrier != nullptr;
-            anyTrigger = anyTrigger || e.collider->isTrigger;
-            sweep.push_back({e.bounds.min.x, static_cast<int>(j)});
+            const Entry& item = entries[static_cast<size_t>(j)];
+            if (!item.canPair) continue;
+            anyCarried = anyCarried || item.carrier != nullptr;
+            anyTrigger = anyTrigger || item.isTrigger;
+            sweep.push_back({item.bounds.min.x, static_cast<int>(j)});
         }
         if (!anyCarried || !anyTrigger) return;
         std::sort(sweep.begin(), sweep.end(), [](const SweepItem& a, const SweepItem& b) {
@@ -445,9 +467,8 @@ void PhysicsSystem::FindTriggerContacts() {
             const float maxX = p.bounds.max.x;
             for (size_t k = i + 1; k < sweep.size() && sweep[k].minX <= maxX; ++k) {
                 const int y = sweep[k].entry;
-                const Entry& q = entries[static_cast<size_t>(y)];
-                if (!MayTrigger(p, q) || !grid.IsFirstSharedCell(x, y, cellKey)) continue;
-                TestTriggerPair(p, q);
+                if (!MayTrigger(p, entries[static_cast<size_t>(y)]) || !grid.IsFirstSharedCell(x, y, cellKey)) continue;
+                TestTriggerPair(x, y);
             }
         }
     });
@@ -456,21 +477,20 @@ void PhysicsSystem::FindTriggerContacts() {
     for (size_t li = 0; li < large.size(); ++li) {
         const int x = large[li];
         const Entry& p = entries[static_cast<size_t>(x)];
-        if (!CanPairTriggers(p)) continue;
+        if (!p.canPair) continue;
         for (size_t lj = li + 1; lj < large.size(); ++lj) {
-            const Entry& q = entries[static_cast<size_t>(large[lj])];
-            if (CanPairTriggers(q) && MayTrigger(p, q)) TestTriggerPair(p, q);
+            const int y = large[lj];
+            const Entry& q = entries[static_cast<size_t>(y)];
+            if (q.canPair && MayTrigger(p, q)) TestTriggerPair(x, y);
         }
         if (p.carrier == nullptr) {
-            for (int j : carried) {
-                const Entry& q = entries[static_cast<size_t>(j)];
-                if (grid.IsInCells(j) && MayTrigger(p, q)) TestTriggerPair(p, q);
-            }
+            for (int j : carried)
+                if (grid.IsInCells(j) && MayTrigger(p, entries[static_cast<size_t>(j)])) TestTriggerPair(x, j);
             continue;
         }
         for (size_t j = 0; j < entries.size(); ++j) {
             const Entry& q = entries[j];
-            if (grid.IsInCells(static_cast<int>(j)) && CanPairTriggers(q) && MayTrigger(p, q)) TestTriggerPair(p, q);
+            if (grid.IsInCells(static_cast<int>(j)) && q.canPair && MayTrigger(p, q)) TestTriggerPair(x, static_cast<int>(j));
         }
     }
     std::sort(foundTriggers.begin(), foundTriggers.end());
