@@ -163,7 +163,8 @@ void Grid::ForEachSharedCellOf(const std::vector<int>& owners, Visit&& visit) {
         const Slot& slot = slots[static_cast<size_t>(e)];
         if (!slot.placed || slot.large) continue;
         if (slot.cellCount != kCellsNotKept) {
-            for (uint8_t i = 0; i < slot.cellCount; ++i) {
+            const size_t count = slot.cellCount;
+            for (size_t i = 0; i < count; ++i) {
                 const uint32_t cell = slot.cellIds[i];
                 if (cellStamps[cell] == cellStamp) continue;
                 cellStamps[cell] = cellStamp;

@@ -115,7 +115,7 @@ private:
         // The collider's isTrigger at the last refresh, while live: nothing can change it between
         // a step's refresh and its trigger pass.
         bool isTrigger = false;
-        bool canPair = false;  // CanPairTriggers, as the trigger pass of the last step found it
+        bool canPair = false;  // CanPairTriggers, kept with the bounds
         ShapeInputs inputs;
         WorldShape shape;
         Bounds bounds;
@@ -187,7 +187,8 @@ private:
         int entry = 0;
     };
     std::vector<SweepItem> sweep;
-    std::vector<int> carried;  // live carried entries, for the trigger pass
+    std::vector<int> carriedEntries;  // live carried entries at the last refresh
+    std::vector<int> carried;         // those that can pair, for the trigger pass
     std::vector<SolidNearby> nearby;
     StepStats stats;
 };

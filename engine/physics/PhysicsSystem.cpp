@@ -179,6 +179,7 @@ void PhysicsSystem::Refresh() {
     const bool regrid = areRegistrationsChanged && grid.HasManyStaleCells(entries.size());
     if (regrid) grid.Reset(entries.size());
     bodyColliders.clear();
+    carriedEntries.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         Entry& e = entries[i];
         // The common case first: a live collider with its inputs as they were is left as it is.
@@ -186,6 +187,7 @@ void PhysicsSystem::Refresh() {
         e.isTrigger = e.collider->isTrigger;
         if (!regrid && !carriersChanged && shapeCurrent && (!mayHaveSwitched || e.collider->IsActiveAndEnabled())) {
             if (e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
+            if (e.carrier != nullptr) carriedEntries.push_back(static_cast<int>(i));
             continue;
         }
         const bool wasLive = e.live;
@@ -194,6 +196,7 @@ void PhysicsSystem::Refresh() {
         // A collider that stayed put keeps its cells.
         if (regrid || e.live != wasLive || !e.live || !SameBits(e.bounds, wasBounds)) FileEntry(i);
         if (e.live && e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
+        if (e.live && e.carrier != nullptr) carriedEntries.push_back(static_cast<int>(i));
     }
     // Cells keep their entries in the order they were filed in, except that after registrations
     // they are in entry order, as a fresh filing would leave them.
@@ -233,10 +236,12 @@ void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool shapeCurre
     }
     if (!e.live) {
         e.inputs.isRecorded = false;
+        e.canPair = false;
         return;
     }
     e.shape = e.collider->Shape();
     e.bounds = e.shape.ComputeBounds();
+    e.canPair = CanPairTriggers(e);
     RecordShapeInputs(e);
     if (keepsCarrier || carriers.empty()) return;
     for (const Transform* t = &e.collider->gameObject()->transform(); t != nullptr; t = t->Parent()) {
@@ -270,6 +275,7 @@ void PhysicsSystem::UpdateCollider(Collider* collider) {
     if (e.collider != collider || !e.live) return;
     e.shape = collider->Shape();
     e.bounds = e.shape.ComputeBounds();
+    e.canPair = CanPairTriggers(e);
     RecordShapeInputs(e);
     FileEntry(static_cast<size_t>(index));
 }
@@ -402,8 +408,8 @@ bool PhysicsSystem::CanPairTriggers(const Entry& e) {
     if (!e.live) return false;
     // Bounds holding a NaN meet nothing; they are left out so the sweep's order stays strict.
     const Bounds& b = e.bounds;
-    return !std::isnan(b.min.x) && !std::isnan(b.min.y) && !std::isnan(b.min.z) && !std::isnan(b.max.x) &&
-           !std::isnan(b.max.y) && !std::isnan(b.max.z);
+    return !std::isunordered(b.min.x, b.min.y) && !std::isunordered(b.min.z, b.max.x) &&
+           !std::isunordered(b.max.y, b.max.z);
 }
 
 bool PhysicsSystem::MayTrigger(const Entry& p, const Entry& q) {
@@ -426,11 +432,8 @@ void PhysicsSystem::FindTriggerContacts() {
     foundTriggers.clear();
     // Every pair has a carried side, so only the cells of carried colliders are looked at.
     carried.clear();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
-        e.canPair = CanPairTriggers(e);
-        if (e.canPair && e.carrier != nullptr) carried.push_back(static_cast<int>(i));
-    }
+    for (int i : carriedEntries)
+        if (entries[static_cast<size_t>(i)].canPair) carried.push_back(i);
     // A pair sharing several cells is taken in its lowest one; the set is sorted at the end, so
     // the order in which pairs are met does not matter.
     grid.ForEachSharedCellOf(carried, [this](const std::vector<int32_t>& cell, uint64_t cellKey) {
@@ -485,7 +488,7 @@ void PhysicsSystem::FindTriggerContacts() {
         }
         if (p.carrier == nullptr) {
             for (int j : carried)
-                if (grid.IsInCells(j) && MayTrigger(p, entries[static_cast<size_t>(j)])) TestTriggerPair(x, j);
+                if (MayTrigger(p, entries[static_cast<size_t>(j)]) && grid.IsInCells(j)) TestTriggerPair(x, j);
             continue;
         }
         for (size_t j = 0; j < entries.size(); ++j) {
