@@ -141,8 +141,9 @@ private:
     /// False when `e`'s shape must be computed again; true (and nothing changed) otherwise.
     [[nodiscard]] static bool IsShapeCurrent(const Entry& e);
     static void RecordShapeInputs(Entry& e);
-    /// `shapeCurrent`: the entry was live and IsShapeCurrent held for it before this refresh.
-    void RefreshEntry(Entry& e, bool carriersChanged, bool shapeCurrent);
+    /// `mayHaveSwitched`: liveness may have changed since the last refresh. `shapeCurrent`: the
+    /// entry was live and IsShapeCurrent held for it before this refresh.
+    void RefreshEntry(Entry& e, bool carriersChanged, bool mayHaveSwitched, bool shapeCurrent);
     void FileEntry(size_t index);
     void StepBodies(float dt);
     void StepBody(RigidBody& body, float dt, std::vector<int>& own);

@@ -192,7 +192,7 @@ void PhysicsSystem::Refresh() {
         }
         const bool wasLive = e.live;
         const Bounds wasBounds = e.bounds;
-        RefreshEntry(e, carriersChanged, shapeCurrent);
+        RefreshEntry(e, carriersChanged, mayHaveSwitched, shapeCurrent);
         // A collider that stayed put keeps its cells.
         if (regrid || e.live != wasLive || !e.live || !SameBits(e.bounds, wasBounds)) FileEntry(i);
         if (e.live && e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
@@ -221,9 +221,10 @@ void PhysicsSystem::RecordShapeInputs(Entry& e) {
     in.poseVersion = e.transform->PoseVersion();
 }
 
-void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool shapeCurrent) {
+void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool mayHaveSwitched, bool shapeCurrent) {
     const bool wasLive = e.live;
-    e.live = e.collider->IsActiveAndEnabled();
+    // Which colliders are live changes only when the refresh says it may have (see Refresh).
+    if (mayHaveSwitched) e.live = e.collider->IsActiveAndEnabled();
     // A collider whose shape inputs and carriers are as they were is as it was, carried or not.
     if (e.live && wasLive && !carriersChanged && shapeCurrent) return;
     // A collider carried by its own object keeps that carrier while the carriers are as they were;
