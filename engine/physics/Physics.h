@@ -170,6 +170,7 @@ private:
         uint32_t rank = 0;  // the order of listing, which breaks ties between carriers of one object
     };
     [[nodiscard]] const Carrier* FindCarrier(const SceneObject* object) const;
+    std::vector<Carrier> listedCarriers, lastListedCarriers;  // in the order of listing
     std::vector<Carrier> carriers;  // sorted by object address, for lookups only
     std::vector<Carrier> lastCarriers;
     Grid grid;

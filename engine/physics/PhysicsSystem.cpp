@@ -154,23 +154,30 @@ void PhysicsSystem::Refresh() {
     const uint64_t hierarchy = world ? world->HierarchyVersion() : 0;
     const bool mayHaveSwitched = areRegistrationsChanged || world == nullptr || hierarchy != refreshedHierarchy;
     bool carriersChanged = false;
+    auto sameCarrier = [](const Carrier& x, const Carrier& y) {
+        return x.object == y.object && x.carrier == y.carrier && x.body == y.body;
+    };
+    // The carriers as listed: when the list is as it was, so is its sorted copy.
     if (mayHaveSwitched) {
         // Bodies win over movers on the same object.
-        carriers.clear();
+        listedCarriers.clear();
         for (RigidBody* b : bodies)
-            if (b->IsActiveAndEnabled()) carriers.push_back({b->gameObject(), b, b, static_cast<uint32_t>(carriers.size())});
+            if (b->IsActiveAndEnabled())
+                listedCarriers.push_back({b->gameObject(), b, b, static_cast<uint32_t>(listedCarriers.size())});
         for (const Entry& e : entries)
             if (e.isMover && e.collider->IsActiveAndEnabled())
-                carriers.push_back({e.collider->gameObject(), e.collider, nullptr, static_cast<uint32_t>(carriers.size())});
+                listedCarriers.push_back(
+                    {e.collider->gameObject(), e.collider, nullptr, static_cast<uint32_t>(listedCarriers.size())});
+    }
+    if (mayHaveSwitched && !std::equal(listedCarriers.begin(), listedCarriers.end(), lastListedCarriers.begin(),
+                                       lastListedCarriers.end(), sameCarrier)) {
+        lastListedCarriers = listedCarriers;
+        carriers = listedCarriers;
         std::sort(carriers.begin(), carriers.end(), [](const Carrier& x, const Carrier& y) {
             if (x.object != y.object) return std::less<const SceneObject*>()(x.object, y.object);
             return x.rank < y.rank;
         });
-        carriersChanged =
-            carriers.size() != lastCarriers.size() ||
-            !std::equal(carriers.begin(), carriers.end(), lastCarriers.begin(), [](const Carrier& x, const Carrier& y) {
-                return x.object == y.object && x.carrier == y.carrier && x.body == y.body;
-            });
+        carriersChanged = !std::equal(carriers.begin(), carriers.end(), lastCarriers.begin(), lastCarriers.end(), sameCarrier);
         if (carriersChanged) lastCarriers = carriers;
     }
 
