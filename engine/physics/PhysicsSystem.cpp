@@ -147,6 +147,13 @@ void PhysicsSystem::EnsureFresh() {
     if (areRegistrationsChanged || frame != refreshedFrame) Refresh();
 }
 
+// Only the refresh asks, once per entry, so it is kept in line there.
+inline bool PhysicsSystem::IsShapeCurrent(const Entry& e) {
+    const ShapeInputs& in = e.inputs;
+    return in.isRecorded && e.transform->PoseVersion() == in.poseVersion &&
+           SameBits(e.collider->center, in.center) && SameBits(ShapeSizes(*e.collider, e.plainKind), in.sizes);
+}
+
 void PhysicsSystem::Refresh() {
     World* world = World::TryCurrent();
     // Which components are active and enabled changes only with a registration (which dirties the
@@ -212,12 +219,6 @@ void PhysicsSystem::Refresh() {
     areRegistrationsChanged = false;
     refreshedFrame = world ? world->clock.frameCount : 0;
     refreshedHierarchy = hierarchy;
-}
-
-bool PhysicsSystem::IsShapeCurrent(const Entry& e) {
-    const ShapeInputs& in = e.inputs;
-    return in.isRecorded && e.transform->PoseVersion() == in.poseVersion &&
-           SameBits(e.collider->center, in.center) && SameBits(ShapeSizes(*e.collider, e.plainKind), in.sizes);
 }
 
 void PhysicsSystem::RecordShapeInputs(Entry& e) {
