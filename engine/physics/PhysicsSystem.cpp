@@ -147,11 +147,55 @@ void PhysicsSystem::EnsureFresh() {
     if (areRegistrationsChanged || frame != refreshedFrame) Refresh();
 }
 
+// Kept in line: it runs for every shape computed.
+inline void PhysicsSystem::RecordShapeInputs(Entry& e) {
+    ShapeInputs& in = e.inputs;
+    in.isRecorded = e.plainKind != 0;
+    in.center = e.collider->center;
+    in.sizes = ShapeSizes(*e.collider, e.plainKind);
+    in.poseVersion = e.transform->PoseVersion();
+}
+
 // Only the refresh asks, once per entry, so it is kept in line there.
 inline bool PhysicsSystem::IsShapeCurrent(const Entry& e) {
     const ShapeInputs& in = e.inputs;
     return in.isRecorded && e.transform->PoseVersion() == in.poseVersion &&
            SameBits(e.collider->center, in.center) && SameBits(ShapeSizes(*e.collider, e.plainKind), in.sizes);
+}
+
+// Called from the refresh loop alone, so it is kept in line there.
+inline void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool mayHaveSwitched, bool shapeCurrent) {
+    const bool wasLive = e.live;
+    // Which colliders are live changes only when the refresh says it may have (see Refresh).
+    if (mayHaveSwitched) e.live = e.collider->IsActiveAndEnabled();
+    // A collider whose shape inputs and carriers are as they were is as it was, carried or not.
+    if (e.live && wasLive && !carriersChanged && shapeCurrent) return;
+    // A collider carried by its own object keeps that carrier while the carriers are as they were;
+    // one carried from a parent may have been moved under another.
+    const bool keepsCarrier = e.live && wasLive && !carriersChanged && e.carrierObject == e.collider->gameObject();
+    if (!keepsCarrier) {
+        e.carrier = nullptr;
+        e.body = nullptr;
+        e.carrierObject = nullptr;
+    }
+    if (!e.live) {
+        e.inputs.isRecorded = false;
+        e.canPair = false;
+        return;
+    }
+    e.shape = e.collider->Shape();
+    e.bounds = e.shape.ComputeBounds();
+    e.canPair = CanPairTriggers(e);
+    RecordShapeInputs(e);
+    if (keepsCarrier || carriers.empty()) return;
+    for (const Transform* t = &e.collider->gameObject()->transform(); t != nullptr; t = t->Parent()) {
+        const Carrier* found = FindCarrier(t->gameObject());
+        if (found == nullptr) continue;
+        e.carrier = found->carrier;
+        e.body = found->body;
+        e.carrierObject = t->gameObject();
+        break;
+    }
 }
 
 void PhysicsSystem::Refresh() {
@@ -219,48 +263,6 @@ void PhysicsSystem::Refresh() {
     areRegistrationsChanged = false;
     refreshedFrame = world ? world->clock.frameCount : 0;
     refreshedHierarchy = hierarchy;
-}
-
-void PhysicsSystem::RecordShapeInputs(Entry& e) {
-    ShapeInputs& in = e.inputs;
-    in.isRecorded = e.plainKind != 0;
-    in.center = e.collider->center;
-    in.sizes = ShapeSizes(*e.collider, e.plainKind);
-    in.poseVersion = e.transform->PoseVersion();
-}
-
-void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool mayHaveSwitched, bool shapeCurrent) {
-    const bool wasLive = e.live;
-    // Which colliders are live changes only when the refresh says it may have (see Refresh).
-    if (mayHaveSwitched) e.live = e.collider->IsActiveAndEnabled();
-    // A collider whose shape inputs and carriers are as they were is as it was, carried or not.
-    if (e.live && wasLive && !carriersChanged && shapeCurrent) return;
-    // A collider carried by its own object keeps that carrier while the carriers are as they were;
-    // one carried from a parent may have been moved under another.
-    const bool keepsCarrier = e.live && wasLive && !carriersChanged && e.carrierObject == e.collider->gameObject();
-    if (!keepsCarrier) {
-        e.carrier = nullptr;
-        e.body = nullptr;
-        e.carrierObject = nullptr;
-    }
-    if (!e.live) {
-        e.inputs.isRecorded = false;
-        e.canPair = false;
-        return;
-    }
-    e.shape = e.collider->Shape();
-    e.bounds = e.shape.ComputeBounds();
-    e.canPair = CanPairTriggers(e);
-    RecordShapeInputs(e);
-    if (keepsCarrier || carriers.empty()) return;
-    for (const Transform* t = &e.collider->gameObject()->transform(); t != nullptr; t = t->Parent()) {
-        const Carrier* found = FindCarrier(t->gameObject());
-        if (found == nullptr) continue;
-        e.carrier = found->carrier;
-        e.body = found->body;
-        e.carrierObject = t->gameObject();
-        break;
-    }
 }
 
 const PhysicsSystem::Carrier* PhysicsSystem::FindCarrier(const SceneObject* object) const {
