@@ -183,10 +183,13 @@ inline void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool may
         e.canPair = false;
         return;
     }
-    e.shape = e.collider->Shape();
-    e.bounds = e.shape.ComputeBounds();
-    e.canPair = CanPairTriggers(e);
-    RecordShapeInputs(e);
+    // Only the carriers changed for a collider whose inputs are as they were: its shape stands.
+    if (!shapeCurrent) {
+        e.shape = e.collider->Shape();
+        e.bounds = e.shape.ComputeBounds();
+        e.canPair = CanPairTriggers(e);
+        RecordShapeInputs(e);
+    }
     if (keepsCarrier || carriers.empty()) return;
     for (const Transform* t = &e.collider->gameObject()->transform(); t != nullptr; t = t->Parent()) {
         const Carrier* found = FindCarrier(t->gameObject());
