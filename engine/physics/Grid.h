@@ -75,7 +75,8 @@ private:
     // needs no lookup; a wider entry (up to kMaxCellsPerEntry) finds its cells by key.
     static constexpr uint8_t kKeptCells = 8;
     static constexpr uint8_t kCellsNotKept = 0xff;
-    struct Slot {
+    // One cache line each: index arithmetic is a shift, and a slot never spans two lines.
+    struct alignas(64) Slot {
         CellRange range;
         bool large = false;
         bool placed = false;
