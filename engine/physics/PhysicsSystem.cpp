@@ -43,19 +43,18 @@ bool SameBits(const T& a, const T& b) {
 
 // The sizes a plain collider's shape is made from; `kind` as in Entry::plainKind.
 Vec3 ShapeSizes(const Collider& c, uint8_t kind) {
-    switch (kind) {
-        case 1: return static_cast<const BoxCollider&>(c).size;
-        case 2: return {static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f};
-        case 3: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            return {capsule.radius, capsule.height, 0.0f};
-        }
-        case 4: {
-            const auto& mover = static_cast<const CharacterMover&>(c);
-            return {mover.radius, mover.height, 0.0f};
-        }
-        default: return {};
+    // Tested in the order of how common they are: static boxes, then movers.
+    if (kind == 1) return static_cast<const BoxCollider&>(c).size;
+    if (kind == 4) {
+        const auto& mover = static_cast<const CharacterMover&>(c);
+        return {mover.radius, mover.height, 0.0f};
     }
+    if (kind == 3) {
+        const auto& capsule = static_cast<const CapsuleCollider&>(c);
+        return {capsule.radius, capsule.height, 0.0f};
+    }
+    if (kind == 2) return {static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f};
+    return {};
 }
 }  // namespace
 
