@@ -103,11 +103,13 @@ private:
         uint32_t poseVersion = 0;
         bool isRecorded = false;
     };
+    // The fields every refresh reads of every entry (collider, transform, carrier and body, the
+    // flags and the inputs) come first, so that an unchanged entry costs few cache lines.
     struct Entry {
         Collider* collider = nullptr;
         const Transform* transform = nullptr;  // the collider's object's, for its whole life
-        uint64_t id = 0;
-        uint64_t order = 0;  // the collider's attach order: pairs and queries are sorted by it
+        Behaviour* carrier = nullptr;         // the body or mover that moves it; null when static
+        RigidBody* body = nullptr;            // the carrier when it is a body
         uint32_t serial = 0;
         bool isMover = false;
         uint8_t plainKind = 0;                // 1 box, 2 sphere, 3 capsule, 4 mover (exactly); 0 any other
@@ -117,10 +119,10 @@ private:
         bool isTrigger = false;
         bool canPair = false;  // CanPairTriggers, kept with the bounds
         ShapeInputs inputs;
+        uint64_t id = 0;
+        uint64_t order = 0;  // the collider's attach order: pairs and queries are sorted by it
         WorldShape shape;
         Bounds bounds;
-        Behaviour* carrier = nullptr;         // the body or mover that moves it; null when static
-        RigidBody* body = nullptr;            // the carrier when it is a body
         SceneObject* carrierObject = nullptr;
     };
     struct Contact {
