@@ -25,6 +25,9 @@ void Grid::Reset(size_t count) {
     }
     for (auto& cell : cells) cell.clear();
     large.clear();
+    unsortedCells.clear();
+    isCellUnsorted.assign(cells.size(), 0);
+    isLargeUnsorted = false;
     slots.assign(count, Slot{});
     limits.resize(count);
     stamps.assign(count, 0u);
@@ -47,15 +50,24 @@ void Grid::RemoveEntry(int entry) {
             auto it = std::find(list.begin(), list.end(), last);
             if (it != list.end()) *it = entry;
         };
+        // The new number is lower than the others in a list may be, so each list is sorted later.
         if (moving.placed && moving.large) {
             rename(large);
+            isLargeUnsorted = true;
         } else if (moving.placed && moving.cellCount != kCellsNotKept) {
-            for (uint8_t i = 0; i < moving.cellCount; ++i) rename(cells[moving.cellIds[i]]);
+            for (uint8_t i = 0; i < moving.cellCount; ++i) {
+                rename(cells[moving.cellIds[i]]);
+                MarkUnsorted(moving.cellIds[i]);
+            }
         } else if (moving.placed) {
             const CellRange& r = moving.range;
             for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
                 for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-                    for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) rename(cells[CellAt(x, y, z)]);
+                    for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
+                        const uint32_t cell = CellAt(x, y, z);
+                        rename(cells[cell]);
+                        MarkUnsorted(cell);
+                    }
         }
         slots[static_cast<size_t>(entry)] = moving;
         limits[static_cast<size_t>(entry)] = limits[static_cast<size_t>(last)];
@@ -66,10 +78,21 @@ void Grid::RemoveEntry(int entry) {
     stamps.pop_back();
 }
 
+void Grid::MarkUnsorted(uint32_t cell) {
+    if (isCellUnsorted.size() < cells.size()) isCellUnsorted.resize(cells.size(), 0);
+    if (isCellUnsorted[cell] != 0) return;
+    isCellUnsorted[cell] = 1;
+    unsortedCells.push_back(cell);
+}
+
 void Grid::SortCells() {
-    for (auto& cell : cells)
-        if (!std::is_sorted(cell.begin(), cell.end())) std::sort(cell.begin(), cell.end());
-    if (!std::is_sorted(large.begin(), large.end())) std::sort(large.begin(), large.end());
+    for (uint32_t cell : unsortedCells) {
+        std::sort(cells[cell].begin(), cells[cell].end());
+        isCellUnsorted[cell] = 0;
+    }
+    unsortedCells.clear();
+    if (isLargeUnsorted) std::sort(large.begin(), large.end());
+    isLargeUnsorted = false;
 }
 
 Grid::CellRange Grid::RangeOf(const Bounds& b) const {
@@ -139,6 +162,7 @@ void Grid::Refile(int entry, const Bounds& bounds) {
     slot.large = isLarge;
     slot.range = r;
     if (isLarge) {
+        if (!large.empty() && large.back() > entry) isLargeUnsorted = true;
         large.push_back(entry);
         return;
     }
@@ -154,6 +178,7 @@ void Grid::Refile(int entry, const Bounds& bounds) {
         for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
             for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z, ++count) {
                 const uint32_t cell = CellAt(x, y, z);
+                if (!cells[cell].empty() && cells[cell].back() > entry) MarkUnsorted(cell);
                 cells[cell].push_back(entry);
                 if (count < kKeptCells) slot.cellIds[count] = cell;
             }

@@ -112,6 +112,8 @@ private:
     }
     /// Place for an entry that left its range (or was not in cells).
     void Refile(int entry, const Bounds& bounds);
+    /// Notes that `cell`'s entries may be out of ascending order, for SortCells.
+    void MarkUnsorted(uint32_t cell);
     // Cell coordinates are packed in 21 bits each.
     static constexpr int32_t kCoordLimit = (1 << 20) - 1;
     [[nodiscard]] static uint64_t Key(int32_t x, int32_t y, int32_t z) {
@@ -146,6 +148,10 @@ private:
     std::vector<uint32_t> cellStamps;    // per cell, as `stamps` for entries
     uint32_t cellStamp = 0;
     std::vector<int32_t> large;
+    // Lists that filing or renaming may have put out of ascending order since the last SortCells.
+    std::vector<uint32_t> unsortedCells;
+    std::vector<uint8_t> isCellUnsorted;  // per cell
+    bool isLargeUnsorted = false;
     std::vector<Slot> slots;
     std::vector<RangeLimits> limits;  // per entry, valid while it sits in cells
     std::vector<uint32_t> stamps;
