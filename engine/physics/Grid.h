@@ -104,11 +104,10 @@ private:
         const RangeLimits& l = limits[static_cast<size_t>(entry)];
         const float c[6] = {b.min.x * inverseCellSize, b.min.y * inverseCellSize, b.min.z * inverseCellSize,
                             b.max.x * inverseCellSize, b.max.y * inverseCellSize, b.max.z * inverseCellSize};
-        // One test per side without early exits: the sides almost always all pass.
-        bool in = true;
         for (int i = 0; i < 3; ++i)
-            in &= (c[i] >= l.lowFrom[i]) & (c[i] < l.lowTo[i]) & (c[i + 3] >= l.highFrom[i]) & (c[i + 3] < l.highTo[i]);
-        return in;
+            if (!(c[i] >= l.lowFrom[i] && c[i] < l.lowTo[i] && c[i + 3] >= l.highFrom[i] && c[i + 3] < l.highTo[i]))
+                return false;
+        return true;
     }
     /// Place for an entry that left its range (or was not in cells).
     void Refile(int entry, const Bounds& bounds);
