@@ -240,7 +240,8 @@ void PhysicsSystem::Refresh() {
     if (regrid) grid.Reset(entries.size());
     bodyColliders.clear();
     carriedEntries.clear();
-    for (size_t i = 0; i < entries.size(); ++i) {
+    const size_t count = entries.size();  // nothing in the loop registers or unregisters
+    for (size_t i = 0; i < count; ++i) {
         Entry& e = entries[i];
         // The common case first: a live collider with its inputs as they were is left as it is.
         const bool shapeCurrent = e.live && IsShapeCurrent(e);
