@@ -451,12 +451,13 @@ void PhysicsSystem::FindTriggerContacts() {
     // A pair sharing several cells is taken in its lowest one; the set is sorted at the end, so
     // the order in which pairs are met does not matter.
     grid.ForEachSharedCellOf(carried, [this](const std::vector<int32_t>& cell, uint64_t cellKey) {
-        if (cell.size() <= kPairsTakenDirectly) {
-            for (size_t i = 0; i + 1 < cell.size(); ++i) {
+        const size_t n = cell.size();
+        if (n <= kPairsTakenDirectly) {
+            for (size_t i = 0; i + 1 < n; ++i) {
                 const int x = cell[i];
                 const Entry& p = entries[static_cast<size_t>(x)];
                 if (!p.canPair) continue;
-                for (size_t k = i + 1; k < cell.size(); ++k) {
+                for (size_t k = i + 1; k < n; ++k) {
                     const int y = cell[k];
                     const Entry& q = entries[static_cast<size_t>(y)];
                     if (q.canPair && MayTrigger(p, q) && grid.IsFirstSharedCell(x, y, cellKey)) TestTriggerPair(x, y);
