@@ -230,7 +230,8 @@ void PhysicsSystem::Refresh() {
             if (x.object != y.object) return std::less<const SceneObject*>()(x.object, y.object);
             return x.rank < y.rank;
         });
-        carriersChanged = !std::equal(carriers.begin(), carriers.end(), lastCarriers.begin(), lastCarriers.end(), sameCarrier);
+        carriersChanged =
+            !std::equal(carriers.begin(), carriers.end(), lastCarriers.begin(), lastCarriers.end(), sameCarrier);
         if (carriersChanged) lastCarriers = carriers;
     }
 
@@ -508,7 +509,8 @@ void PhysicsSystem::FindTriggerContacts() {
         }
         for (size_t j = 0; j < entries.size(); ++j) {
             const Entry& q = entries[j];
-            if (grid.IsInCells(static_cast<int>(j)) && q.canPair && MayTrigger(p, q)) TestTriggerPair(x, static_cast<int>(j));
+            if (grid.IsInCells(static_cast<int>(j)) && q.canPair && MayTrigger(p, q))
+                TestTriggerPair(x, static_cast<int>(j));
         }
     }
     std::sort(foundTriggers.begin(), foundTriggers.end());
