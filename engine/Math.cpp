@@ -65,13 +65,18 @@ Quat Nlerp(Quat a, Quat b, float t) {
     return {q.x / n, q.y / n, q.z / n, q.w / n};
 }
 
-float Angle(Quat a, Quat b) {
-    float d = std::min(std::fabs(QuatDot(a, b)), 1.0f);
-    return 2.0f * std::acos(d) * kRad2Deg;
-}
+// The |dot| of two rotations, at most 1, and the angle in degrees it stands for.
+static float AbsDot(Quat a, Quat b) { return std::min(std::fabs(QuatDot(a, b)), 1.0f); }
+static float AngleOfAbsDot(float d) { return 2.0f * std::acos(d) * kRad2Deg; }
+
+float Angle(Quat a, Quat b) { return AngleOfAbsDot(AbsDot(a, b)); }
 
 Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
-    float angle = Angle(from, to);
+    const float d = AbsDot(from, to);
+    // acos(1) is exactly +0, so a dot that rounds to one is an angle of 0: a walker already
+    // facing along its path often ends here, without the acos.
+    if (d == 1.0f) return to;
+    const float angle = AngleOfAbsDot(d);
     if (angle <= maxDegrees || angle < 1e-4f) return to;
     return Slerp(from, to, maxDegrees / angle);
 }
