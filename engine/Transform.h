@@ -40,6 +40,24 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
+private:
+    // Laid out by use: what a read of a world value needs comes first, then the parent and the
+    // local values a walk up the parents reads, so either mostly touches one cache line.
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale = Vec3::One();
+    };
+    // A current transform always has current parents, so a stale one has a stale subtree.
+    mutable bool isWorldCurrent = false;
+    // Every child is known stale (so is the whole subtree): marking this one moved need not
+    // visit them. A child made current or added clears it.
+    mutable bool areChildrenStale = false;
+    uint32_t poseVersion = 0;
+    mutable WorldPose pose;
+    Transform* parent = nullptr;
+
+public:
     LocalValue<Vec3> localPosition{this, Vec3::Zero()};
     LocalValue<Quat> localRotation{this, Quat::Identity()};
     LocalValue<Vec3> localScale{this, Vec3::One()};
@@ -88,11 +106,6 @@ private:
     friend class World;
     template <class T>
     friend class LocalValue;
-    struct WorldPose {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale = Vec3::One();
-    };
     [[nodiscard]] const WorldPose& Pose() const {
         if (!isWorldCurrent) UpdateWorld();
         return pose;
@@ -105,15 +118,7 @@ private:
     void MarkSubtreeMoved();
 
     SceneObject* owner;
-    Transform* parent = nullptr;
     std::vector<Transform*> children;
-    mutable WorldPose pose;
-    // A current transform always has current parents, so a stale one has a stale subtree.
-    mutable bool isWorldCurrent = false;
-    // Every child is known stale (so is the whole subtree): marking this one moved need not
-    // visit them. A child made current or added clears it.
-    mutable bool areChildrenStale = false;
-    uint32_t poseVersion = 0;
 };
 
 template <class T>
