@@ -32,11 +32,11 @@ public:
     static constexpr float kDisplacedDistance = 0.25f;
 
     Vec3 destination = kNoDestination;  // world position to walk to
-    bool canMove = true;
     float maxSpeed = 5.0f;              // units per second
     float rotationSpeed = 360.0f;       // degrees per second
     float endReachedDistance = 0.2f;    // units of remaining path that count as arrived
     float slowdownDistance = 0.6f;      // within this much remaining path the speed falls off
+    bool canMove = true;
 
     /// True once the remaining path is within endReachedDistance; false without a destination.
     [[nodiscard]] bool reachedEndOfPath() const { return reached; }
@@ -77,17 +77,19 @@ private:
     void Refresh();
     [[nodiscard]] NavSystem& Nav();
 
-    NavPath path;
-    size_t nextPoint = 1;
-    Vec3 searchedDestination = kNoDestination;
-    uint64_t searchedGridVersion = 0;
-    Vec3 leftAt;  // where the last Update or search left the object
-    NavSystem* nav = nullptr;  // this world's, resolved on first use
-    float remaining = std::numeric_limits<float>::infinity();
-    Vec3 lastVelocity;
+    // Every field is read or written by a walking Update, so they are packed without holes:
+    // the flags fill the word after canMove.
     bool pathFound = false;
     bool reached = false;
     bool searchQueued = false;
+    NavPath path;
+    size_t nextPoint = 1;
+    Vec3 searchedDestination = kNoDestination;
+    float remaining = std::numeric_limits<float>::infinity();
+    uint64_t searchedGridVersion = 0;
+    Vec3 leftAt;  // where the last Update or search left the object
+    Vec3 lastVelocity;
+    NavSystem* nav = nullptr;  // this world's, resolved on first use
 };
 
 }  // namespace engine
