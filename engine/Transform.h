@@ -128,4 +128,21 @@ LocalValue<T>& LocalValue<T>::operator=(const T& value) {
     return *this;
 }
 
+// Inline: every walker sets its position and rotation every frame.
+inline Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent == nullptr ? world : parent->InverseTransformPoint(world);
+    Vec3 unrotated = localRotation.Inverse() * (p - localPosition);
+    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {safeDiv(unrotated.x, localScale.x), safeDiv(unrotated.y, localScale.y),
+            safeDiv(unrotated.z, localScale.z)};
+}
+
+inline void Transform::SetPosition(Vec3 world) {
+    localPosition = parent == nullptr ? world : parent->InverseTransformPoint(world);
+}
+
+inline void Transform::SetRotation(Quat world) {
+    localRotation = parent == nullptr ? world : parent->Rotation().Inverse() * world;
+}
+
 }  // namespace engine
