@@ -18,6 +18,7 @@
 namespace engine {
 
 class NavSystem;
+class Transform;
 
 class PathFollower : public Behaviour {
 public:
@@ -73,8 +74,10 @@ private:
     void TakePath(const NavPath& found, Vec3 from, Vec3 to, uint64_t version);
     /// Starts walking the path just put in place, searched from `from` to `to` on grid `version`.
     void Searched(Vec3 from, Vec3 to, uint64_t version);
-    void Advance(float dt);
-    void Refresh();
+    /// Walks `t` (this object's transform) along the path for `dt` seconds.
+    void Advance(Transform& t, float dt);
+    /// The remaining distance and the end-of-path flag from where `t` stands now.
+    void Refresh(const Transform& t);
     [[nodiscard]] NavSystem& Nav();
 
     // Every field is read or written by a walking Update, so they are packed without holes:
