@@ -69,13 +69,6 @@ void Transform::MarkSubtreeMoved() {
     areChildrenStale = true;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 p = local;
-    for (const Transform* t = this; t != nullptr; t = t->parent)
-        p = t->localRotation * Scale(t->localScale, p) + t->localPosition;
-    return p;
-}
-
 void Transform::LookAt(Vec3 target, Vec3 up) {
     Vec3 d = target - Position();
     if (d.LengthSquared() < 1e-12f) return;

@@ -128,7 +128,15 @@ LocalValue<T>& LocalValue<T>::operator=(const T& value) {
     return *this;
 }
 
-// Inline: every walker sets its position and rotation every frame.
+// Inline: every walker sets its position and rotation every frame, and its world values and
+// collider shape walk up the parents.
+inline Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 p = local;
+    for (const Transform* t = this; t != nullptr; t = t->parent)
+        p = t->localRotation * Scale(t->localScale, p) + t->localPosition;
+    return p;
+}
+
 inline Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent == nullptr ? world : parent->InverseTransformPoint(world);
     Vec3 unrotated = localRotation.Inverse() * (p - localPosition);
