@@ -91,6 +91,7 @@ void PathFollower::Searched(Vec3 from, Vec3 to, uint64_t version) {
     leftAt = from;  // moved since by something else, it searches again
     nextPoint = 1;
     pathFound = !path.IsEmpty();
+    if (pathFound) AimAtNextPoint();
     Refresh(*transform());
 }
 
@@ -112,13 +113,14 @@ void PathFollower::Advance(Transform& t, float dt) {
     const Quat facing = t.Rotation();  // read before the move, which leaves it as it is
     Vec3 pos = start;
     while (step > 0.0f && nextPoint < path.points.size()) {
-        const Vec3 corner = path.points[nextPoint];
+        const Vec3 corner = aim;
         const float d = FlatDistance(pos, corner);
         if (d <= step) {
             pos.x = corner.x;
             pos.z = corner.z;
             step -= d;
             ++nextPoint;
+            AimAtNextPoint();
         } else {
             const float k = step / d;
             pos.x += (corner.x - pos.x) * k;
@@ -135,6 +137,8 @@ void PathFollower::Advance(Transform& t, float dt) {
         t.SetRotation(RotateTowards(facing, Quat::LookRotation(travel), rotationSpeed * dt));
 }
 
+void PathFollower::AimAtNextPoint() { aim = path.points[std::min(nextPoint, path.points.size() - 1)]; }
+
 void PathFollower::Refresh(const Transform& t) {
     if (!pathFound || path.points.empty()) {
         remaining = kInfinity;
@@ -143,7 +147,7 @@ void PathFollower::Refresh(const Transform& t) {
     }
     const std::vector<Vec3>& p = path.points;
     const size_t next = std::min(nextPoint, p.size() - 1);
-    float left = FlatDistance(t.Position(), p[next]);
+    float left = FlatDistance(t.Position(), aim);
     for (size_t k = next + 1; k < p.size(); ++k) left += FlatDistance(p[k - 1], p[k]);
     remaining = left;
     reached = left <= std::max(0.0f, endReachedDistance);

@@ -76,6 +76,8 @@ private:
     void Searched(Vec3 from, Vec3 to, uint64_t version);
     /// Walks `t` (this object's transform) along the path for `dt` seconds.
     void Advance(Transform& t, float dt);
+    /// Points `aim` at path point nextPoint, or the last one; the path must not be empty.
+    void AimAtNextPoint();
     /// The remaining distance and the end-of-path flag from where `t` stands now.
     void Refresh(const Transform& t);
     [[nodiscard]] NavSystem& Nav();
@@ -87,6 +89,9 @@ private:
     bool searchQueued = false;
     NavPath path;
     size_t nextPoint = 1;
+    // Path point nextPoint (the last one once past it), kept here so that a walker on its last
+    // segment does not read the path's own memory every frame. Set whenever either changes.
+    Vec3 aim;
     Vec3 searchedDestination = kNoDestination;
     float remaining = std::numeric_limits<float>::infinity();
     uint64_t searchedGridVersion = 0;
