@@ -32,12 +32,12 @@ void PathFollower::Update() {
         path.Clear();
         pathFound = false;
         searchedDestination = kNoDestination;
-        lastVelocity = {};
+        StandStill();
         Refresh(*transform());
         return;
     }
     if (searchQueued) {
-        lastVelocity = {};  // waits for its answer where it stands
+        StandStill();  // waits for its answer where it stands
         return;
     }
     const bool moved = !std::isfinite(searchedDestination.x) ||
@@ -48,11 +48,11 @@ void PathFollower::Update() {
     if (moved || gridChanged || displaced) {
         if (!Nav().RequestSearch(*this)) {
             searchQueued = true;
-            lastVelocity = {};
+            StandStill();
             return;
         }
     }
-    lastVelocity = {};
+    StandStill();
     if (canMove && pathFound) Advance(*t, Time::deltaTime());
     Refresh(*t);
     leftAt = t->Position();
@@ -98,7 +98,7 @@ void PathFollower::Searched(Vec3 from, Vec3 to, uint64_t version) {
 void PathFollower::Teleport(Vec3 position) {
     if (auto ground = Nav().GroundHeight()) position.y = *ground;
     transform()->SetPosition(position);
-    lastVelocity = {};
+    StandStill();
     SearchPath();
 }
 
@@ -132,7 +132,8 @@ void PathFollower::Advance(Transform& t, float dt) {
     t.SetPosition(pos);
 
     const Vec3 travel{pos.x - start.x, 0.0f, pos.z - start.z};
-    lastVelocity = travel / dt;
+    lastMove = travel;
+    lastMoveSeconds = dt;
     if (travel.LengthSquared() > 1e-12f && rotationSpeed > 0.0f)
         t.SetRotation(RotateTowards(facing, Quat::LookRotation(travel), rotationSpeed * dt));
 }

@@ -48,7 +48,7 @@ public:
     /// The last path ended at the reachable point closest to an unreachable destination.
     [[nodiscard]] bool isPathPartial() const { return path.partial; }
     /// Units per second moved in the last Update.
-    [[nodiscard]] Vec3 velocity() const { return lastVelocity; }
+    [[nodiscard]] Vec3 velocity() const { return lastMove / lastMoveSeconds; }
     /// The points of the path being walked, start first; valid until the next search.
     [[nodiscard]] const std::vector<Vec3>& Path() const { return path.points; }
     /// True while a stale path waits for the NavSystem to search it.
@@ -76,6 +76,11 @@ private:
     void Searched(Vec3 from, Vec3 to, uint64_t version);
     /// Walks `t` (this object's transform) along the path for `dt` seconds.
     void Advance(Transform& t, float dt);
+    /// No move in this Update: velocity() reads zero.
+    void StandStill() {
+        lastMove = {};
+        lastMoveSeconds = 1.0f;
+    }
     /// Points `aim` at path point nextPoint, or the last one; the path must not be empty.
     void AimAtNextPoint();
     /// The remaining distance and the end-of-path flag from where `t` stands now.
@@ -94,9 +99,11 @@ private:
     Vec3 aim;
     Vec3 searchedDestination = kNoDestination;
     float remaining = std::numeric_limits<float>::infinity();
+    // The last Update's move and its seconds; velocity() divides them when asked, as few ask.
+    float lastMoveSeconds = 1.0f;
     uint64_t searchedGridVersion = 0;
     Vec3 leftAt;  // where the last Update or search left the object
-    Vec3 lastVelocity;
+    Vec3 lastMove;
     NavSystem* nav = nullptr;  // this world's, resolved on first use
 };
 
