@@ -164,13 +164,14 @@ private:
     void Record(AnimatorCallKind kind, uint32_t name, double value, int layer);
     [[nodiscard]] AnimatorCall Expand(const RecordedCall& call) const;
 
+    // What a write by id reads and writes, side by side so that it touches few cache lines.
     std::vector<Parameter> parameters;
-    std::vector<std::string> stateNames;  // every state name Play was given, first use first
-    mutable std::vector<LayerState> layerStates;
-    std::vector<std::string> warnedNames;
     std::vector<RecordedCall> record;  // ring buffer once full
     size_t recordNext = 0;
     uint64_t callCount = 0;
+    std::vector<std::string> stateNames;  // every state name Play was given, first use first
+    mutable std::vector<LayerState> layerStates;
+    std::vector<std::string> warnedNames;
 };
 
 // The writes by id stay inline: per-frame writers pay for the record and the store alone.
