@@ -227,6 +227,16 @@ public:
         }
         return id;
     }
+    /// As On(animator), for the animator `handle` reads as: the id is taken from the handle, so
+    /// the animator's own fields are not read for it.
+    [[nodiscard]] AnimatorParameterId On(const Handle<Animator>& handle, Animator& animator) {
+        assert(handle.Get() == &animator && "the animator the handle reads as");
+        if (handle.RawId() != animatorId) {
+            id = animator.ParameterId(name);
+            animatorId = handle.RawId();
+        }
+        return id;
+    }
 
 private:
     std::string_view name;
