@@ -51,9 +51,12 @@ void NpcController::Update() {
 }
 
 void NpcController::FixedUpdate() {
-    engine::PathFollower* follower = mAiPath.Get();
+    const engine::PathFollower* follower = mAiPath.Get();
+    if (follower == nullptr) return;
+    // A visitor standing still has played its idle pose already and needs no animation.
+    if (!follower->canMove && !onceIdle) return;
     NpcAnimationController* animation = mNpcAnimationController.Get();
-    if (follower == nullptr || animation == nullptr) return;
+    if (animation == nullptr) return;
     if (follower->canMove) {
         animation->animState = NpcAnimationController::Walk;
         animation->PlayAnim();
