@@ -2,6 +2,7 @@
 // bounded record of the calls made, oldest first. Nothing animates; game code writes the state
 // and tests read it back. Calls are recorded in call order, whether or not they change anything.
 #pragma once
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -142,6 +143,15 @@ private:
         double value = 0.0;
         int layer = 0;
     };
+    // Calls equal to the one before them are kept as one run with a count (a full count starts
+    // a new run). The count shares the call's padding.
+    struct RecordedRun {
+        double value = 0.0;
+        AnimatorCallKind kind = AnimatorCallKind::Rebind;
+        uint32_t name = 0;
+        int layer = 0;
+        uint32_t count = 0;
+    };
     static constexpr uint32_t kNoSlot = UINT32_MAX;
 
     [[nodiscard]] const Parameter* Find(std::string_view name) const;
@@ -161,14 +171,21 @@ private:
     // Runtime layer state follows the editor list, which may grow after creation.
     void SyncLayers() const;
     LayerState* Layer(int index, std::string_view caller);
+    // Adds the call to the newest run when it repeats it, else starts a new run.
     void Record(AnimatorCallKind kind, uint32_t name, double value, int layer);
+    void KeepRun(const RecordedRun& run);
     [[nodiscard]] AnimatorCall Expand(const RecordedCall& call) const;
 
-    // What a write by id reads and writes, side by side so that it touches few cache lines.
+    // What a write by id reads and writes, side by side so that it touches few cache lines. The
+    // newest run stays here, so a call repeating the one before (a state written every step)
+    // touches no other record memory.
     std::vector<Parameter> parameters;
-    std::vector<RecordedCall> record;  // ring buffer once full
-    size_t recordNext = 0;
     uint64_t callCount = 0;
+    RecordedRun newestRun;  // count 0: nothing recorded since creation or ClearCalls
+    // The runs before the newest, a ring buffer once full; kRecordCapacity runs hold at least
+    // kRecordCapacity calls.
+    std::vector<RecordedRun> olderRuns;
+    size_t olderRunsNext = 0;
     std::vector<std::string> stateNames;  // every state name Play was given, first use first
     mutable std::vector<LayerState> layerStates;
     std::vector<std::string> warnedNames;
@@ -183,12 +200,14 @@ inline uint32_t Animator::SlotOf(AnimatorParameterId parameter) const {
 
 inline void Animator::Record(AnimatorCallKind kind, uint32_t name, double value, int layer) {
     ++callCount;
-    if (record.size() < kRecordCapacity) {
-        record.push_back({kind, name, value, layer});
+    const RecordedRun& last = newestRun;
+    if (last.count > 0 && last.count < UINT32_MAX && last.kind == kind && last.name == name && last.layer == layer &&
+        std::bit_cast<uint64_t>(last.value) == std::bit_cast<uint64_t>(value)) {
+        ++newestRun.count;
         return;
     }
-    record[recordNext] = {kind, name, value, layer};
-    if (++recordNext == kRecordCapacity) recordNext = 0;
+    if (last.count > 0) KeepRun(newestRun);
+    newestRun = {value, kind, name, layer, 1};
 }
 
 inline void Animator::Write(uint32_t slot, AnimatorCallKind kind, AnimatorParameterType type, double value) {

@@ -1,0 +1,81 @@
+// What a visitor's animator keeps of the calls its driver makes: long walks write the same state
+// every physics step, and the record still holds exactly the newest calls, oldest first.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "park/visitors/NpcAnimationController.h"
+
+namespace {
+
+using engine::AnimatorCall;
+using engine::AnimatorCallKind;
+
+struct RecordedVisitor {
+    engine::World world{engine::WorldOptions{.seed = 7, .fps = 60.0, .storePath = {}}};
+    engine::SceneObject* object = world.CreateObject("Visitor");
+    engine::Animator* animator = object->AddComponent<engine::Animator>();
+    NpcAnimationController* driver = nullptr;
+    std::deque<AnimatorCall> expected;  // the newest calls, as a plain list
+    uint64_t expectedCount = 0;
+
+    RecordedVisitor() {
+        animator->layers.push_back(engine::AnimatorLayer{"Holding", 0.0f, {}});
+        driver = object->AddComponent<NpcAnimationController>();
+    }
+    void Expect(AnimatorCall call) {
+        expected.push_back(call);
+        if (expected.size() > engine::Animator::kRecordCapacity) expected.pop_front();
+        ++expectedCount;
+    }
+    void Play(NpcAnimationController::NpcAnimState state) {
+        driver->animState = state;
+        driver->PlayAnim();
+        Expect({AnimatorCallKind::SetInteger, "State", static_cast<double>(animator->GetInteger("State")), 0});
+    }
+    void Hold(bool on) {
+        if (on) driver->PlayHoldingAnimation();
+        else driver->StopPlayingHoldingAnimation();
+        Expect({AnimatorCallKind::SetLayerWeight, "", on ? 1.0 : 0.0, 1});
+    }
+    void Clear() {
+        animator->ClearCalls();
+        expected.clear();
+        expectedCount = 0;
+    }
+    void ExpectRecordAsKept() const {
+        EXPECT_EQ(animator->Calls(), std::vector<AnimatorCall>(expected.begin(), expected.end()));
+        EXPECT_EQ(animator->CallCount(), expectedCount);
+    }
+};
+
+}  // namespace
+
+TEST(VisitorAnimationRecord, WalksOfEveryLengthLeaveTheNewestCallsOldestFirst) {
+    RecordedVisitor v;
+    uint32_t lcg = 12345;
+    auto next = [&lcg](uint32_t range) {
+        lcg = lcg * 1664525u + 1013904223u;
+        return (lcg >> 8) % range;
+    };
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        // Walks from one step to well past the record's length.
+        const uint32_t steps = round % 50 == 7 ? 300 + next(200) : 1 + next(40);
+        for (uint32_t i = 0; i < steps; ++i) v.Play(NpcAnimationController::Walk);
+        switch (next(5)) {
+            case 0: v.Play(NpcAnimationController::Idle); break;
+            case 1: v.Play(NpcAnimationController::Buffer); v.Play(NpcAnimationController::Buffer); break;
+            case 2: v.Hold(true); v.Hold(true); v.Hold(false); break;
+            case 3: v.Play(NpcAnimationController::Sit); break;
+            default: break;  // the next walk goes on with this one
+        }
+        if (round == 211) v.Clear();
+        v.ExpectRecordAsKept();
+    }
+}
