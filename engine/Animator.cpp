@@ -95,6 +95,7 @@ AnimatorParameterId Animator::ParameterId(std::string_view name) {
 void Animator::Declare(std::string_view name, AnimatorParameterType type, double defaultValue) {
     Parameter& p = parameters[SlotFor(name)];
     p = {p.name, type, defaultValue, defaultValue, true, true};
+    EndRun();
 }
 
 void Animator::DeclareInteger(std::string_view name, int defaultValue) {
@@ -161,6 +162,7 @@ bool Animator::ConsumeTrigger(std::string_view name) {
     Parameter* p = Find(name);
     if (p == nullptr || p->type != AnimatorParameterType::Trigger || p->value == 0.0) return false;
     p->value = 0.0;
+    EndRun();
     return true;
 }
 
@@ -245,6 +247,12 @@ void Animator::KeepRun(const RecordedRun& run) {
     }
     olderRuns[olderRunsNext] = run;
     if (++olderRunsNext == kRecordCapacity) olderRunsNext = 0;
+}
+
+void Animator::EndRun() {
+    if (newestRun.count == 0) return;
+    KeepRun(newestRun);
+    newestRun.count = 0;
 }
 
 std::vector<AnimatorCall> Animator::Calls() const {

@@ -171,9 +171,12 @@ private:
     // Runtime layer state follows the editor list, which may grow after creation.
     void SyncLayers() const;
     LayerState* Layer(int index, std::string_view caller);
-    // Adds the call to the newest run when it repeats it, else starts a new run.
-    void Record(AnimatorCallKind kind, uint32_t name, double value, int layer);
+    // Adds the call to the newest run when it repeats it (and returns true), else starts a new run.
+    bool Record(AnimatorCallKind kind, uint32_t name, double value, int layer);
     void KeepRun(const RecordedRun& run);
+    // Closes the newest run, so that the next call starts one: for a change to a parameter that
+    // is not recorded, after which a repeated write must store again.
+    void EndRun();
     [[nodiscard]] AnimatorCall Expand(const RecordedCall& call) const;
 
     // What a write by id reads and writes, side by side so that it touches few cache lines. The
@@ -181,7 +184,7 @@ private:
     // touches no other record memory.
     std::vector<Parameter> parameters;
     uint64_t callCount = 0;
-    RecordedRun newestRun;  // count 0: nothing recorded since creation or ClearCalls
+    RecordedRun newestRun;  // count 0: none open
     // The runs before the newest, a ring buffer once full; kRecordCapacity runs hold at least
     // kRecordCapacity calls.
     std::vector<RecordedRun> olderRuns;
@@ -198,21 +201,24 @@ inline uint32_t Animator::SlotOf(AnimatorParameterId parameter) const {
     return value >= 1 && value <= parameters.size() ? value - 1 : kNoSlot;
 }
 
-inline void Animator::Record(AnimatorCallKind kind, uint32_t name, double value, int layer) {
+inline bool Animator::Record(AnimatorCallKind kind, uint32_t name, double value, int layer) {
     ++callCount;
     const RecordedRun& last = newestRun;
     if (last.count > 0 && last.count < UINT32_MAX && last.kind == kind && last.name == name && last.layer == layer &&
         std::bit_cast<uint64_t>(last.value) == std::bit_cast<uint64_t>(value)) {
         ++newestRun.count;
-        return;
+        return true;
     }
     if (last.count > 0) KeepRun(newestRun);
     newestRun = {value, kind, name, layer, 1};
+    return false;
 }
 
 inline void Animator::Write(uint32_t slot, AnimatorCallKind kind, AnimatorParameterType type, double value) {
     if (slot == kNoSlot) return;
-    Record(kind, slot, value, 0);
+    // A write repeating the newest run finds its parameter as the run's first write left it
+    // (stored, or refused for its type and warned about), since every other change ends the run.
+    if (Record(kind, slot, value, 0)) return;
     if (Parameter& p = parameters[slot]; p.present && p.type == type) {
         p.value = value;
     } else if (Parameter* made = Writable(slot, type)) {

@@ -1,5 +1,6 @@
 // What a visitor's animator keeps of the calls its driver makes: long walks write the same state
-// every physics step, and the record still holds exactly the newest calls, oldest first.
+// every physics step, and the record still holds exactly the newest calls, oldest first; a
+// repeated write after a change the record does not see stores again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "park/visitors/NpcAnimationController.h"
@@ -78,4 +80,39 @@ TEST(VisitorAnimationRecord, WalksOfEveryLengthLeaveTheNewestCallsOldestFirst) {
         if (round == 211) v.Clear();
         v.ExpectRecordAsKept();
     }
+}
+
+TEST(VisitorAnimationRecord, ARepeatedWriteStoresAgainAfterAChangeTheRecordDoesNotSee) {
+    RecordedVisitor v;
+    engine::Animator& a = *v.animator;
+    a.DeclareTrigger("Wave");
+    const engine::AnimatorParameterId state = a.ParameterId("State");
+    const engine::AnimatorParameterId wave = a.ParameterId("Wave");
+
+    a.SetInteger(state, 5);
+    a.DeclareInteger("State", 0);  // back to its default, unrecorded
+    a.SetInteger(state, 5);
+    EXPECT_EQ(a.GetInteger("State"), 5);
+
+    a.SetTrigger(wave);
+    EXPECT_TRUE(a.ConsumeTrigger("Wave"));
+    a.SetTrigger(wave);
+    EXPECT_TRUE(a.IsTriggerSet("Wave"));
+
+    a.SetInteger("Seat", 2);  // never declared, so a Rebind drops it
+    a.Rebind();
+    a.SetInteger("Seat", 2);
+    EXPECT_EQ(a.GetInteger("Seat"), 2);
+
+    engine::LogCapture log;
+    a.SetFloat(state, 1.5f);  // another type: refused, warned once
+    a.SetFloat(state, 1.5f);
+    EXPECT_EQ(a.GetInteger("State"), 0) << "as the Rebind left it";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+
+    a.SetInteger(state, 7);
+    a.SetInteger("State", 7);  // the same write by name
+    EXPECT_EQ(a.GetInteger("State"), 7);
+    EXPECT_EQ(a.CallCount(), 11u);
+    EXPECT_EQ(a.Calls().size(), 11u);
 }
