@@ -264,9 +264,10 @@ public:
     }
 
 private:
-    std::string_view name;
+    // What a write checks first, so it sits beside the fields of the holder read before it.
     uint64_t animatorId = 0;  // object ids are never reused, so a new animator always misses
     AnimatorParameterId id = AnimatorParameterId::None;
+    std::string_view name;
 };
 
 }  // namespace engine
