@@ -172,6 +172,8 @@ public:
     void AssignType(NpcType type);
 
 private:
+    // The rising edge of the path follower's end-of-path flag, kept out of the per-frame check.
+    void ArriveAtEndOfPath(engine::PathFollower& follower);
     void RunBufferAnimation();
     // Drops the deck walker and agent; seeker, path follower and can-move all `on` or all off.
     void SwitchPathFinding(bool on);
