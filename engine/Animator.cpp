@@ -95,6 +95,7 @@ AnimatorParameterId Animator::ParameterId(std::string_view name) {
 void Animator::Declare(std::string_view name, AnimatorParameterType type, double defaultValue) {
     Parameter& p = parameters[SlotFor(name)];
     p = {p.name, type, defaultValue, defaultValue, true, true};
+    EndRun();
 }
 
 void Animator::DeclareInteger(std::string_view name, int defaultValue) {
@@ -161,6 +162,7 @@ bool Animator::ConsumeTrigger(std::string_view name) {
     Parameter* p = Find(name);
     if (p == nullptr || p->type != AnimatorParameterType::Trigger || p->value == 0.0) return false;
     p->value = 0.0;
+    EndRun();
     return true;
 }
 
@@ -238,16 +240,46 @@ AnimatorCall Animator::Expand(const RecordedCall& call) const {
     return out;
 }
 
+void Animator::KeepRun(const RecordedRun& run) {
+    if (olderRuns.size() < kRecordCapacity) {
+        olderRuns.push_back(run);
+        return;
+    }
+    olderRuns[olderRunsNext] = run;
+    if (++olderRunsNext == kRecordCapacity) olderRunsNext = 0;
+}
+
+void Animator::EndRun() {
+    if (newestRun.count == 0) return;
+    KeepRun(newestRun);
+    newestRun.count = 0;
+}
+
 std::vector<AnimatorCall> Animator::Calls() const {
+    // The runs that hold the newest kRecordCapacity calls, newest first, each cut to its share.
+    std::vector<RecordedRun> kept;
+    uint64_t room = kRecordCapacity;
+    auto keep = [&](const RecordedRun& run) {
+        RecordedRun share = run;
+        share.count = static_cast<uint32_t>(std::min<uint64_t>(run.count, room));
+        kept.push_back(share);
+        room -= share.count;
+    };
+    if (newestRun.count > 0) keep(newestRun);
+    const size_t older = olderRuns.size();
+    for (size_t i = 0; i < older && room > 0; ++i) keep(olderRuns[(olderRunsNext + older - 1 - i) % older]);
+
     std::vector<AnimatorCall> out;
-    out.reserve(record.size());
-    for (size_t i = 0; i < record.size(); ++i) out.push_back(Expand(record[(recordNext + i) % record.size()]));
+    out.reserve(static_cast<size_t>(kRecordCapacity - room));
+    for (auto run = kept.rbegin(); run != kept.rend(); ++run)
+        for (uint32_t k = 0; k < run->count; ++k) out.push_back(Expand({run->kind, run->name, run->value, run->layer}));
     return out;
 }
 
 void Animator::ClearCalls() {
-    record.clear();
-    recordNext = 0;
+    newestRun = {};
+    olderRuns.clear();
+    olderRunsNext = 0;
     callCount = 0;
 }
 

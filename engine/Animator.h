@@ -2,6 +2,7 @@
 // bounded record of the calls made, oldest first. Nothing animates; game code writes the state
 // and tests read it back. Calls are recorded in call order, whether or not they change anything.
 #pragma once
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -142,6 +143,15 @@ private:
         double value = 0.0;
         int layer = 0;
     };
+    // Calls equal to the one before them are kept as one run with a count (a full count starts
+    // a new run). The count shares the call's padding.
+    struct RecordedRun {
+        double value = 0.0;
+        AnimatorCallKind kind = AnimatorCallKind::Rebind;
+        uint32_t name = 0;
+        int layer = 0;
+        uint32_t count = 0;
+    };
     static constexpr uint32_t kNoSlot = UINT32_MAX;
 
     [[nodiscard]] const Parameter* Find(std::string_view name) const;
@@ -161,16 +171,27 @@ private:
     // Runtime layer state follows the editor list, which may grow after creation.
     void SyncLayers() const;
     LayerState* Layer(int index, std::string_view caller);
-    void Record(AnimatorCallKind kind, uint32_t name, double value, int layer);
+    // Adds the call to the newest run when it repeats it (and returns true), else starts a new run.
+    bool Record(AnimatorCallKind kind, uint32_t name, double value, int layer);
+    void KeepRun(const RecordedRun& run);
+    // Closes the newest run, so that the next call starts one: for a change to a parameter that
+    // is not recorded, after which a repeated write must store again.
+    void EndRun();
     [[nodiscard]] AnimatorCall Expand(const RecordedCall& call) const;
 
+    // What a write by id reads and writes, side by side so that it touches few cache lines. The
+    // newest run stays here, so a call repeating the one before (a state written every step)
+    // touches no other record memory.
     std::vector<Parameter> parameters;
+    uint64_t callCount = 0;
+    RecordedRun newestRun;  // count 0: none open
+    // The runs before the newest, a ring buffer once full; kRecordCapacity runs hold at least
+    // kRecordCapacity calls.
+    std::vector<RecordedRun> olderRuns;
+    size_t olderRunsNext = 0;
     std::vector<std::string> stateNames;  // every state name Play was given, first use first
     mutable std::vector<LayerState> layerStates;
     std::vector<std::string> warnedNames;
-    std::vector<RecordedCall> record;  // ring buffer once full
-    size_t recordNext = 0;
-    uint64_t callCount = 0;
 };
 
 // The writes by id stay inline: per-frame writers pay for the record and the store alone.
@@ -180,19 +201,24 @@ inline uint32_t Animator::SlotOf(AnimatorParameterId parameter) const {
     return value >= 1 && value <= parameters.size() ? value - 1 : kNoSlot;
 }
 
-inline void Animator::Record(AnimatorCallKind kind, uint32_t name, double value, int layer) {
+inline bool Animator::Record(AnimatorCallKind kind, uint32_t name, double value, int layer) {
     ++callCount;
-    if (record.size() < kRecordCapacity) {
-        record.push_back({kind, name, value, layer});
-        return;
+    const RecordedRun& last = newestRun;
+    if (last.count > 0 && last.count < UINT32_MAX && last.kind == kind && last.name == name && last.layer == layer &&
+        std::bit_cast<uint64_t>(last.value) == std::bit_cast<uint64_t>(value)) {
+        ++newestRun.count;
+        return true;
     }
-    record[recordNext] = {kind, name, value, layer};
-    if (++recordNext == kRecordCapacity) recordNext = 0;
+    if (last.count > 0) KeepRun(newestRun);
+    newestRun = {value, kind, name, layer, 1};
+    return false;
 }
 
 inline void Animator::Write(uint32_t slot, AnimatorCallKind kind, AnimatorParameterType type, double value) {
     if (slot == kNoSlot) return;
-    Record(kind, slot, value, 0);
+    // A write repeating the newest run finds its parameter as the run's first write left it
+    // (stored, or refused for its type and warned about), since every other change ends the run.
+    if (Record(kind, slot, value, 0)) return;
     if (Parameter& p = parameters[slot]; p.present && p.type == type) {
         p.value = value;
     } else if (Parameter* made = Writable(slot, type)) {
@@ -226,11 +252,22 @@ public:
         }
         return id;
     }
+    /// As On(animator), for the animator `handle` reads as: the id is taken from the handle, so
+    /// the animator's own fields are not read for it.
+    [[nodiscard]] AnimatorParameterId On(const Handle<Animator>& handle, Animator& animator) {
+        assert(handle.Get() == &animator && "the animator the handle reads as");
+        if (handle.RawId() != animatorId) {
+            id = animator.ParameterId(name);
+            animatorId = handle.RawId();
+        }
+        return id;
+    }
 
 private:
-    std::string_view name;
+    // What a write checks first, so it sits beside the fields of the holder read before it.
     uint64_t animatorId = 0;  // object ids are never reused, so a new animator always misses
     AnimatorParameterId id = AnimatorParameterId::None;
+    std::string_view name;
 };
 
 }  // namespace engine

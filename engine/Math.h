@@ -98,14 +98,58 @@ struct Quat {
     }
 };
 
+// Inline, like the turn below: every walker calls both every frame.
+inline Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+    Vec3 f = forward.Normalized();
+    if (f.LengthSquared() < 1e-12f) return Identity();
+    Vec3 r = Cross(up, f).Normalized();
+    if (r.LengthSquared() < 1e-12f) r = Cross(Vec3::Forward(), f).Normalized();
+    Vec3 u = Cross(f, r);
+    // Rotation matrix columns r, u, f to quaternion.
+    float m00 = r.x, m01 = u.x, m02 = f.x;
+    float m10 = r.y, m11 = u.y, m12 = f.y;
+    float m20 = r.z, m21 = u.z, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quat q;
+    if (trace > 0.0f) {
+        float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q;
+}
+
+namespace detail {
+constexpr float QuatDot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+// The |dot| of two rotations, at most 1, and the angle in degrees it stands for.
+inline float AbsDot(Quat a, Quat b) { return std::min(std::fabs(QuatDot(a, b)), 1.0f); }
+inline float AngleOfAbsDot(float d) { return 2.0f * std::acos(d) * kRad2Deg; }
+}  // namespace detail
+
 /// Spherical interpolation, shortest way round.
 Quat Slerp(Quat a, Quat b, float t);
 /// Normalised linear blend, shortest way round; `t` is clamped to 0..1. Cheaper than Slerp and
 /// close to it for the small per-frame steps of a turn toward a target.
 Quat Nlerp(Quat a, Quat b, float t);
-/// Turns `from` toward `to` by at most `maxDegrees`.
-Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 /// Angle between two rotations in degrees.
-float Angle(Quat a, Quat b);
+inline float Angle(Quat a, Quat b) { return detail::AngleOfAbsDot(detail::AbsDot(a, b)); }
+/// Turns `from` toward `to` by at most `maxDegrees`.
+inline Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
+    const float d = detail::AbsDot(from, to);
+    // acos(1) is exactly +0, so a dot that rounds to one is an angle of 0: a walker already
+    // facing along its path often ends here, without the acos.
+    if (d == 1.0f) return to;
+    const float angle = detail::AngleOfAbsDot(d);
+    if (angle <= maxDegrees || angle < 1e-4f) return to;
+    return Slerp(from, to, maxDegrees / angle);
+}
 
 }  // namespace engine

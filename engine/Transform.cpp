@@ -69,27 +69,6 @@ void Transform::MarkSubtreeMoved() {
     areChildrenStale = true;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 p = localRotation * Scale(localScale, local) + localPosition;
-    return parent == nullptr ? p : parent->TransformPoint(p);
-}
-
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 p = parent == nullptr ? world : parent->InverseTransformPoint(world);
-    Vec3 unrotated = localRotation.Inverse() * (p - localPosition);
-    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-    return {safeDiv(unrotated.x, localScale.x), safeDiv(unrotated.y, localScale.y),
-            safeDiv(unrotated.z, localScale.z)};
-}
-
-void Transform::SetPosition(Vec3 world) {
-    localPosition = parent == nullptr ? world : parent->InverseTransformPoint(world);
-}
-
-void Transform::SetRotation(Quat world) {
-    localRotation = parent == nullptr ? world : parent->Rotation().Inverse() * world;
-}
-
 void Transform::LookAt(Vec3 target, Vec3 up) {
     Vec3 d = target - Position();
     if (d.LengthSquared() < 1e-12f) return;

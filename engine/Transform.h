@@ -40,6 +40,24 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
+private:
+    // Laid out by use: what a read of a world value needs comes first, then the parent and the
+    // local values a walk up the parents reads, so either mostly touches one cache line.
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale = Vec3::One();
+    };
+    // A current transform always has current parents, so a stale one has a stale subtree.
+    mutable bool isWorldCurrent = false;
+    // Every child is known stale (so is the whole subtree): marking this one moved need not
+    // visit them. A child made current or added clears it.
+    mutable bool areChildrenStale = false;
+    uint32_t poseVersion = 0;
+    mutable WorldPose pose;
+    Transform* parent = nullptr;
+
+public:
     LocalValue<Vec3> localPosition{this, Vec3::Zero()};
     LocalValue<Quat> localRotation{this, Quat::Identity()};
     LocalValue<Vec3> localScale{this, Vec3::One()};
@@ -88,11 +106,6 @@ private:
     friend class World;
     template <class T>
     friend class LocalValue;
-    struct WorldPose {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale = Vec3::One();
-    };
     [[nodiscard]] const WorldPose& Pose() const {
         if (!isWorldCurrent) UpdateWorld();
         return pose;
@@ -105,15 +118,7 @@ private:
     void MarkSubtreeMoved();
 
     SceneObject* owner;
-    Transform* parent = nullptr;
     std::vector<Transform*> children;
-    mutable WorldPose pose;
-    // A current transform always has current parents, so a stale one has a stale subtree.
-    mutable bool isWorldCurrent = false;
-    // Every child is known stale (so is the whole subtree): marking this one moved need not
-    // visit them. A child made current or added clears it.
-    mutable bool areChildrenStale = false;
-    uint32_t poseVersion = 0;
 };
 
 template <class T>
@@ -121,6 +126,31 @@ LocalValue<T>& LocalValue<T>::operator=(const T& value) {
     static_cast<T&>(*this) = value;
     owner->MarkMoved();
     return *this;
+}
+
+// Inline: every walker sets its position and rotation every frame, and its world values and
+// collider shape walk up the parents.
+inline Vec3 Transform::TransformPoint(Vec3 local) const {
+    Vec3 p = local;
+    for (const Transform* t = this; t != nullptr; t = t->parent)
+        p = t->localRotation * Scale(t->localScale, p) + t->localPosition;
+    return p;
+}
+
+inline Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent == nullptr ? world : parent->InverseTransformPoint(world);
+    Vec3 unrotated = localRotation.Inverse() * (p - localPosition);
+    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {safeDiv(unrotated.x, localScale.x), safeDiv(unrotated.y, localScale.y),
+            safeDiv(unrotated.z, localScale.z)};
+}
+
+inline void Transform::SetPosition(Vec3 world) {
+    localPosition = parent == nullptr ? world : parent->InverseTransformPoint(world);
+}
+
+inline void Transform::SetRotation(Quat world) {
+    localRotation = parent == nullptr ? world : parent->Rotation().Inverse() * world;
 }
 
 }  // namespace engine

@@ -13,18 +13,21 @@ Transform* DestinationSetter::Target() const {
     return o != nullptr ? &o->transform() : nullptr;
 }
 
+PathFollower* DestinationSetter::FindFollower() {
+    PathFollower* f = GetComponent<PathFollower>();
+    if (f != nullptr) follower = f;
+    return f;
+}
+
 void DestinationSetter::Update() {
-    Transform* t = Target();
+    const Transform* t = Target();
     if (t == nullptr) return;
+    const Vec3 at = t->Position();
+    // A disabled follower still takes the destination (it walks there once enabled), so only a
+    // destroyed one is looked up again; an object without one looks every frame.
     PathFollower* f = follower.Get();
-    if (f == nullptr) {
-        // A disabled follower still takes the destination (it walks there once enabled), so
-        // only a destroyed one is looked up again; an object without one looks every frame.
-        f = GetComponent<PathFollower>();
-        if (f == nullptr) return;
-        follower = f;
-    }
-    f->destination = t->Position();
+    if (f == nullptr) f = FindFollower();
+    if (f != nullptr) f->destination = at;
 }
 
 }  // namespace engine

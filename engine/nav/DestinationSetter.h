@@ -22,6 +22,10 @@ public:
     void Update() override;
 
 private:
+    /// Looks the sibling follower up and keeps it; null when the object has none. Cold, so it
+    /// stays out of Update and the every-frame path saves no registers for the search.
+    [[gnu::cold]] PathFollower* FindFollower();
+
     // The sibling follower, looked up again only when it is gone.
     Handle<PathFollower> follower;
 };

@@ -188,21 +188,33 @@ bool NavGrid::IsLineWalkable(Vec3 a, Vec3 b) const {
                          : (sx < 0 ? (ax - static_cast<float>(x)) * tDeltaX : kInfinity);
     float tMaxZ = sz > 0 ? (static_cast<float>(z) + 1.0f - az) * tDeltaZ
                          : (sz < 0 ? (az - static_cast<float>(z)) * tDeltaZ : kInfinity);
+    // Each step changes x, z or both by one, so only a changed coordinate can leave the grid,
+    // and the flat index follows the cell.
+    const auto width = static_cast<unsigned>(opts.width), depth = static_cast<unsigned>(opts.depth);
+    const ptrdiff_t stepX = sx, stepZ = static_cast<ptrdiff_t>(sz) * opts.width;
+    ptrdiff_t cell = static_cast<ptrdiff_t>(Index(x, z));
     while (std::min(tMaxX, tMaxZ) <= 1.0f) {
         if (std::fabs(tMaxX - tMaxZ) <= kCornerTie) {
-            if (!IsWalkable(x + sx, z) || !IsWalkable(x, z + sz)) return false;
+            // Through a corner: both cells beside it must be walkable.
             x += sx;
             z += sz;
+            if (static_cast<unsigned>(x) >= width || static_cast<unsigned>(z) >= depth) return false;
+            if (walkable[cell + stepX] == 0 || walkable[cell + stepZ] == 0) return false;
+            cell += stepX + stepZ;
             tMaxX += tDeltaX;
             tMaxZ += tDeltaZ;
         } else if (tMaxX < tMaxZ) {
             x += sx;
+            if (static_cast<unsigned>(x) >= width) return false;
+            cell += stepX;
             tMaxX += tDeltaX;
         } else {
             z += sz;
+            if (static_cast<unsigned>(z) >= depth) return false;
+            cell += stepZ;
             tMaxZ += tDeltaZ;
         }
-        if (!IsWalkable(x, z)) return false;
+        if (walkable[cell] == 0) return false;
     }
     return true;
 }

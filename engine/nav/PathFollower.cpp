@@ -32,29 +32,30 @@ void PathFollower::Update() {
         path.Clear();
         pathFound = false;
         searchedDestination = kNoDestination;
-        lastVelocity = {};
-        Refresh();
+        StandStill();
+        Refresh(*transform());
         return;
     }
     if (searchQueued) {
-        lastVelocity = {};  // waits for its answer where it stands
+        StandStill();  // waits for its answer where it stands
         return;
     }
     const bool moved = !std::isfinite(searchedDestination.x) ||
                        Distance(destination, searchedDestination) > kRepathDistance;
     const bool gridChanged = Nav().GridVersion() != searchedGridVersion;
-    const bool displaced = FlatDistance(transform()->Position(), leftAt) > kDisplacedDistance;
+    Transform* t = transform();
+    const bool displaced = FlatDistance(t->Position(), leftAt) > kDisplacedDistance;
     if (moved || gridChanged || displaced) {
         if (!Nav().RequestSearch(*this)) {
             searchQueued = true;
-            lastVelocity = {};
+            StandStill();
             return;
         }
     }
-    lastVelocity = {};
-    if (canMove && pathFound) Advance(Time::deltaTime());
-    Refresh();
-    leftAt = transform()->Position();
+    StandStill();
+    if (canMove && pathFound) Advance(*t, Time::deltaTime());
+    Refresh(*t);
+    leftAt = t->Position();
 }
 
 NavSystem& PathFollower::Nav() {
@@ -90,35 +91,36 @@ void PathFollower::Searched(Vec3 from, Vec3 to, uint64_t version) {
     leftAt = from;  // moved since by something else, it searches again
     nextPoint = 1;
     pathFound = !path.IsEmpty();
-    Refresh();
+    if (pathFound) AimAtNextPoint();
+    Refresh(*transform());
 }
 
 void PathFollower::Teleport(Vec3 position) {
     if (auto ground = Nav().GroundHeight()) position.y = *ground;
     transform()->SetPosition(position);
-    lastVelocity = {};
+    StandStill();
     SearchPath();
 }
 
-void PathFollower::Advance(float dt) {
+void PathFollower::Advance(Transform& t, float dt) {
     if (!(dt > 0.0f)) return;
     float speed = std::max(0.0f, maxSpeed);
     if (slowdownDistance > 0.0f && remaining < slowdownDistance)
         speed *= std::max(kMinSlowdownFactor, remaining / slowdownDistance);
     float step = speed * dt;
 
-    Transform* t = transform();
-    const Vec3 start = t->Position();
-    const Quat facing = t->Rotation();  // read before the move, which leaves it as it is
+    const Vec3 start = t.Position();
+    const Quat facing = t.Rotation();  // read before the move, which leaves it as it is
     Vec3 pos = start;
     while (step > 0.0f && nextPoint < path.points.size()) {
-        const Vec3 corner = path.points[nextPoint];
+        const Vec3 corner = aim;
         const float d = FlatDistance(pos, corner);
         if (d <= step) {
             pos.x = corner.x;
             pos.z = corner.z;
             step -= d;
             ++nextPoint;
+            AimAtNextPoint();
         } else {
             const float k = step / d;
             pos.x += (corner.x - pos.x) * k;
@@ -127,15 +129,18 @@ void PathFollower::Advance(float dt) {
         }
     }
     if (auto ground = Nav().GroundHeight()) pos.y = *ground;
-    t->SetPosition(pos);
+    t.SetPosition(pos);
 
     const Vec3 travel{pos.x - start.x, 0.0f, pos.z - start.z};
-    lastVelocity = travel / dt;
+    lastMove = travel;
+    lastMoveSeconds = dt;
     if (travel.LengthSquared() > 1e-12f && rotationSpeed > 0.0f)
-        t->SetRotation(RotateTowards(facing, Quat::LookRotation(travel), rotationSpeed * dt));
+        t.SetRotation(RotateTowards(facing, Quat::LookRotation(travel), rotationSpeed * dt));
 }
 
-void PathFollower::Refresh() {
+void PathFollower::AimAtNextPoint() { aim = path.points[std::min(nextPoint, path.points.size() - 1)]; }
+
+void PathFollower::Refresh(const Transform& t) {
     if (!pathFound || path.points.empty()) {
         remaining = kInfinity;
         reached = false;
@@ -143,7 +148,7 @@ void PathFollower::Refresh() {
     }
     const std::vector<Vec3>& p = path.points;
     const size_t next = std::min(nextPoint, p.size() - 1);
-    float left = FlatDistance(transform()->Position(), p[next]);
+    float left = FlatDistance(t.Position(), aim);
     for (size_t k = next + 1; k < p.size(); ++k) left += FlatDistance(p[k - 1], p[k]);
     remaining = left;
     reached = left <= std::max(0.0f, endReachedDistance);

@@ -18,6 +18,7 @@
 namespace engine {
 
 class NavSystem;
+class Transform;
 
 class PathFollower : public Behaviour {
 public:
@@ -32,11 +33,11 @@ public:
     static constexpr float kDisplacedDistance = 0.25f;
 
     Vec3 destination = kNoDestination;  // world position to walk to
-    bool canMove = true;
     float maxSpeed = 5.0f;              // units per second
     float rotationSpeed = 360.0f;       // degrees per second
     float endReachedDistance = 0.2f;    // units of remaining path that count as arrived
     float slowdownDistance = 0.6f;      // within this much remaining path the speed falls off
+    bool canMove = true;
 
     /// True once the remaining path is within endReachedDistance; false without a destination.
     [[nodiscard]] bool reachedEndOfPath() const { return reached; }
@@ -47,7 +48,7 @@ public:
     /// The last path ended at the reachable point closest to an unreachable destination.
     [[nodiscard]] bool isPathPartial() const { return path.partial; }
     /// Units per second moved in the last Update.
-    [[nodiscard]] Vec3 velocity() const { return lastVelocity; }
+    [[nodiscard]] Vec3 velocity() const { return lastMove / lastMoveSeconds; }
     /// The points of the path being walked, start first; valid until the next search.
     [[nodiscard]] const std::vector<Vec3>& Path() const { return path.points; }
     /// True while a stale path waits for the NavSystem to search it.
@@ -73,21 +74,37 @@ private:
     void TakePath(const NavPath& found, Vec3 from, Vec3 to, uint64_t version);
     /// Starts walking the path just put in place, searched from `from` to `to` on grid `version`.
     void Searched(Vec3 from, Vec3 to, uint64_t version);
-    void Advance(float dt);
-    void Refresh();
+    /// Walks `t` (this object's transform) along the path for `dt` seconds.
+    void Advance(Transform& t, float dt);
+    /// No move in this Update: velocity() reads zero.
+    void StandStill() {
+        lastMove = {};
+        lastMoveSeconds = 1.0f;
+    }
+    /// Points `aim` at path point nextPoint, or the last one; the path must not be empty.
+    void AimAtNextPoint();
+    /// The remaining distance and the end-of-path flag from where `t` stands now.
+    void Refresh(const Transform& t);
     [[nodiscard]] NavSystem& Nav();
 
-    NavPath path;
-    size_t nextPoint = 1;
-    Vec3 searchedDestination = kNoDestination;
-    uint64_t searchedGridVersion = 0;
-    Vec3 leftAt;  // where the last Update or search left the object
-    NavSystem* nav = nullptr;  // this world's, resolved on first use
-    float remaining = std::numeric_limits<float>::infinity();
-    Vec3 lastVelocity;
+    // Every field is read or written by a walking Update, so they are packed without holes:
+    // the flags fill the word after canMove.
     bool pathFound = false;
     bool reached = false;
     bool searchQueued = false;
+    NavPath path;
+    size_t nextPoint = 1;
+    // Path point nextPoint (the last one once past it), kept here so that a walker on its last
+    // segment does not read the path's own memory every frame. Set whenever either changes.
+    Vec3 aim;
+    Vec3 searchedDestination = kNoDestination;
+    float remaining = std::numeric_limits<float>::infinity();
+    // The last Update's move and its seconds; velocity() divides them when asked, as few ask.
+    float lastMoveSeconds = 1.0f;
+    uint64_t searchedGridVersion = 0;
+    Vec3 leftAt;  // where the last Update or search left the object
+    Vec3 lastMove;
+    NavSystem* nav = nullptr;  // this world's, resolved on first use
 };
 
 }  // namespace engine

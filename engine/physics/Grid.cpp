@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -15,7 +16,7 @@ Grid::Grid(float cellMetres) : inverseCellSize(1.0f / (cellMetres > 0.0f ? cellM
 
 void Grid::Reset(size_t count) {
     // Cells left behind by objects that travelled are dropped once they outnumber the entries.
-    if (cells.size() > 4 * count + 256) {
+    if (HasManyStaleCells(count)) {
         cells.clear();
         cellKeys.clear();
         cellStamps.clear();
@@ -24,9 +25,74 @@ void Grid::Reset(size_t count) {
     }
     for (auto& cell : cells) cell.clear();
     large.clear();
+    unsortedCells.clear();
+    isCellUnsorted.assign(cells.size(), 0);
+    isLargeUnsorted = false;
     slots.assign(count, Slot{});
+    limits.resize(count);
     stamps.assign(count, 0u);
     stamp = 0;
+}
+
+void Grid::AddEntry() {
+    slots.emplace_back();
+    limits.emplace_back();
+    stamps.push_back(0u);
+}
+
+void Grid::RemoveEntry(int entry) {
+    if (entry < 0 || static_cast<size_t>(entry) >= slots.size()) return;
+    Remove(entry);
+    const int last = static_cast<int>(slots.size()) - 1;
+    if (entry != last) {
+        const Slot& moving = slots[static_cast<size_t>(last)];
+        auto rename = [last, entry](std::vector<int32_t>& list) {
+            auto it = std::find(list.begin(), list.end(), last);
+            if (it != list.end()) *it = entry;
+        };
+        // The new number is lower than the others in a list may be, so each list is sorted later.
+        if (moving.placed && moving.large) {
+            rename(large);
+            isLargeUnsorted = true;
+        } else if (moving.placed && moving.cellCount != kCellsNotKept) {
+            for (uint8_t i = 0; i < moving.cellCount; ++i) {
+                rename(cells[moving.cellIds[i]]);
+                MarkUnsorted(moving.cellIds[i]);
+            }
+        } else if (moving.placed) {
+            const CellRange& r = moving.range;
+            for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+                for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+                    for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
+                        const uint32_t cell = CellAt(x, y, z);
+                        rename(cells[cell]);
+                        MarkUnsorted(cell);
+                    }
+        }
+        slots[static_cast<size_t>(entry)] = moving;
+        limits[static_cast<size_t>(entry)] = limits[static_cast<size_t>(last)];
+        stamps[static_cast<size_t>(entry)] = stamps[static_cast<size_t>(last)];
+    }
+    slots.pop_back();
+    limits.pop_back();
+    stamps.pop_back();
+}
+
+void Grid::MarkUnsorted(uint32_t cell) {
+    if (isCellUnsorted.size() < cells.size()) isCellUnsorted.resize(cells.size(), 0);
+    if (isCellUnsorted[cell] != 0) return;
+    isCellUnsorted[cell] = 1;
+    unsortedCells.push_back(cell);
+}
+
+void Grid::SortCells() {
+    for (uint32_t cell : unsortedCells) {
+        std::sort(cells[cell].begin(), cells[cell].end());
+        isCellUnsorted[cell] = 0;
+    }
+    unsortedCells.clear();
+    if (isLargeUnsorted) std::sort(large.begin(), large.end());
+    isLargeUnsorted = false;
 }
 
 Grid::CellRange Grid::RangeOf(const Bounds& b) const {
@@ -84,27 +150,10 @@ const std::vector<int32_t>* Grid::FindCell(int32_t x, int32_t y, int32_t z) cons
     return &cells[s.cell];
 }
 
-bool Grid::IsInRange(const Bounds& b, const CellRange& r) const {
-    // RangeOf gives r exactly when each low side falls in its low cell and each high side in
-    // its high cell (or below it, where the high cell is the low one); a NaN fails every test.
-    auto in = [this](float v, int32_t lo, int32_t hi) {
-        const float c = v * inverseCellSize;
-        return c >= static_cast<float>(lo) && c < static_cast<float>(hi) + 1.0f;
-    };
-    auto highIn = [this](float v, int32_t lo, int32_t hi) {
-        const float c = v * inverseCellSize;
-        return c < static_cast<float>(hi) + 1.0f && (hi == lo || c >= static_cast<float>(hi));
-    };
-    return in(b.min.x, r.lo[0], r.lo[0]) && in(b.min.y, r.lo[1], r.lo[1]) && in(b.min.z, r.lo[2], r.lo[2]) &&
-           highIn(b.max.x, r.lo[0], r.hi[0]) && highIn(b.max.y, r.lo[1], r.hi[1]) && highIn(b.max.z, r.lo[2], r.hi[2]);
-}
-
-void Grid::Place(int entry, const Bounds& bounds) {
+void Grid::Refile(int entry, const Bounds& bounds) {
     assert(entry >= 0 && static_cast<size_t>(entry) < slots.size());
     if (entry < 0 || static_cast<size_t>(entry) >= slots.size()) return;
     Slot& slot = slots[static_cast<size_t>(entry)];
-    // A box that moved inside the cells it was in stays where it is.
-    if (slot.placed && !slot.large && IsInRange(bounds, slot.range)) return;
     CellRange r = RangeOf(bounds);
     bool isLarge = r.Count() > kMaxCellsPerEntry;
     if (slot.placed && slot.large == isLarge && (isLarge || slot.range == r)) return;
@@ -113,14 +162,23 @@ void Grid::Place(int entry, const Bounds& bounds) {
     slot.large = isLarge;
     slot.range = r;
     if (isLarge) {
+        if (!large.empty() && large.back() > entry) isLargeUnsorted = true;
         large.push_back(entry);
         return;
+    }
+    RangeLimits& l = limits[static_cast<size_t>(entry)];
+    for (int i = 0; i < 3; ++i) {
+        l.lowFrom[i] = static_cast<float>(r.lo[i]);
+        l.lowTo[i] = static_cast<float>(r.lo[i]) + 1.0f;
+        l.highFrom[i] = r.hi[i] == r.lo[i] ? -std::numeric_limits<float>::infinity() : static_cast<float>(r.hi[i]);
+        l.highTo[i] = static_cast<float>(r.hi[i]) + 1.0f;
     }
     size_t count = 0;
     for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
         for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
             for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z, ++count) {
                 const uint32_t cell = CellAt(x, y, z);
+                if (!cells[cell].empty() && cells[cell].back() > entry) MarkUnsorted(cell);
                 cells[cell].push_back(entry);
                 if (count < kKeptCells) slot.cellIds[count] = cell;
             }

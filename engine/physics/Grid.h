@@ -16,8 +16,23 @@ public:
 
     /// Forgets every entry and makes room for entries 0..count-1; buffers are kept.
     void Reset(size_t count);
+    /// True when cells left behind by objects that travelled outnumber `count` entries by so
+    /// much that Reset(count) would drop them.
+    [[nodiscard]] bool HasManyStaleCells(size_t count) const { return cells.size() > 4 * count + 256; }
+    /// Makes room for one more entry, numbered the count so far, not placed.
+    void AddEntry();
+    /// Takes `entry` out and gives its number to the last entry, which keeps its cells (the
+    /// owner moves its last item into the gap the same way).
+    void RemoveEntry(int entry);
+    /// Puts the entries of every cell, and the large ones, in ascending order: the order in
+    /// which filing every entry afresh, in entry order, would leave them.
+    void SortCells();
     /// Puts `entry` in the cells of `bounds`, moving it if it was placed elsewhere.
-    void Place(int entry, const Bounds& bounds);
+    void Place(int entry, const Bounds& bounds) {
+        // A box that moved inside the cells it was in stays where it is.
+        if (entry >= 0 && static_cast<size_t>(entry) < slots.size() && IsInKeptRange(entry, bounds)) return;
+        Refile(entry, bounds);
+    }
     /// Takes `entry` out of every cell.
     void Remove(int entry);
     /// Calls `visit(entry)` once for each entry placed in a cell that `bounds` touches; `visit`
@@ -60,7 +75,8 @@ private:
     // needs no lookup; a wider entry (up to kMaxCellsPerEntry) finds its cells by key.
     static constexpr uint8_t kKeptCells = 8;
     static constexpr uint8_t kCellsNotKept = 0xff;
-    struct Slot {
+    // One cache line each: index arithmetic is a shift, and a slot never spans two lines.
+    struct alignas(64) Slot {
         CellRange range;
         bool large = false;
         bool placed = false;
@@ -68,10 +84,35 @@ private:
         uint32_t cellIds[kKeptCells] = {};
     };
 
+    // The cell coordinates of a placed entry's range as floats, for IsInKeptRange: a low side
+    // stays in its cell while lowFrom <= c < lowTo, a high side while highFrom <= c < highTo
+    // (highFrom is minus infinity where the high cell is the low one, so below it is fine too).
+    struct RangeLimits {
+        float lowFrom[3] = {};
+        float lowTo[3] = {};
+        float highFrom[3] = {};
+        float highTo[3] = {};
+    };
+
     [[nodiscard]] CellRange RangeOf(const Bounds& b) const;
-    /// True when RangeOf(b) is `r`: cells are only ever made for coordinates well inside the
-    /// range of a float's whole numbers, so these tests are exact.
-    [[nodiscard]] bool IsInRange(const Bounds& b, const CellRange& r) const;
+    /// True when `entry` sits in cells and RangeOf(b) is its range: cells are only ever made for
+    /// coordinates well inside the range of a float's whole numbers, so these tests are exact,
+    /// and a NaN fails every one of them.
+    [[nodiscard]] bool IsInKeptRange(int entry, const Bounds& b) const {
+        const Slot& slot = slots[static_cast<size_t>(entry)];
+        if (!slot.placed || slot.large) return false;
+        const RangeLimits& l = limits[static_cast<size_t>(entry)];
+        const float c[6] = {b.min.x * inverseCellSize, b.min.y * inverseCellSize, b.min.z * inverseCellSize,
+                            b.max.x * inverseCellSize, b.max.y * inverseCellSize, b.max.z * inverseCellSize};
+        for (int i = 0; i < 3; ++i)
+            if (!(c[i] >= l.lowFrom[i] && c[i] < l.lowTo[i] && c[i + 3] >= l.highFrom[i] && c[i + 3] < l.highTo[i]))
+                return false;
+        return true;
+    }
+    /// Place for an entry that left its range (or was not in cells).
+    void Refile(int entry, const Bounds& bounds);
+    /// Notes that `cell`'s entries may be out of ascending order, for SortCells.
+    void MarkUnsorted(uint32_t cell);
     // Cell coordinates are packed in 21 bits each.
     static constexpr int32_t kCoordLimit = (1 << 20) - 1;
     [[nodiscard]] static uint64_t Key(int32_t x, int32_t y, int32_t z) {
@@ -106,7 +147,12 @@ private:
     std::vector<uint32_t> cellStamps;    // per cell, as `stamps` for entries
     uint32_t cellStamp = 0;
     std::vector<int32_t> large;
+    // Lists that filing or renaming may have put out of ascending order since the last SortCells.
+    std::vector<uint32_t> unsortedCells;
+    std::vector<uint8_t> isCellUnsorted;  // per cell
+    bool isLargeUnsorted = false;
     std::vector<Slot> slots;
+    std::vector<RangeLimits> limits;  // per entry, valid while it sits in cells
     std::vector<uint32_t> stamps;
     uint32_t stamp = 0;
 };
@@ -123,7 +169,8 @@ void Grid::ForEachSharedCellOf(const std::vector<int>& owners, Visit&& visit) {
         const Slot& slot = slots[static_cast<size_t>(e)];
         if (!slot.placed || slot.large) continue;
         if (slot.cellCount != kCellsNotKept) {
-            for (uint8_t i = 0; i < slot.cellCount; ++i) {
+            const size_t count = slot.cellCount;
+            for (size_t i = 0; i < count; ++i) {
                 const uint32_t cell = slot.cellIds[i];
                 if (cellStamps[cell] == cellStamp) continue;
                 cellStamps[cell] = cellStamp;

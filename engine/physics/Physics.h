@@ -103,20 +103,26 @@ private:
         uint32_t poseVersion = 0;
         bool isRecorded = false;
     };
+    // The fields every refresh reads of every entry (collider, transform, carrier and body, the
+    // flags and the inputs) come first, so that an unchanged entry costs few cache lines.
     struct Entry {
         Collider* collider = nullptr;
         const Transform* transform = nullptr;  // the collider's object's, for its whole life
-        uint64_t id = 0;
-        uint64_t order = 0;  // the collider's attach order: pairs and queries are sorted by it
+        Behaviour* carrier = nullptr;         // the body or mover that moves it; null when static
+        RigidBody* body = nullptr;            // the carrier when it is a body
         uint32_t serial = 0;
         bool isMover = false;
         uint8_t plainKind = 0;                // 1 box, 2 sphere, 3 capsule, 4 mover (exactly); 0 any other
         bool live = false;                    // active and enabled at the last refresh
+        // The collider's isTrigger at the last refresh, while live: nothing can change it between
+        // a step's refresh and its trigger pass.
+        bool isTrigger = false;
+        bool canPair = false;  // CanPairTriggers, kept with the bounds
         ShapeInputs inputs;
+        uint64_t id = 0;
+        uint64_t order = 0;  // the collider's attach order: pairs and queries are sorted by it
         WorldShape shape;
         Bounds bounds;
-        Behaviour* carrier = nullptr;         // the body or mover that moves it; null when static
-        RigidBody* body = nullptr;            // the carrier when it is a body
         SceneObject* carrierObject = nullptr;
     };
     struct Contact {
@@ -137,8 +143,9 @@ private:
     /// False when `e`'s shape must be computed again; true (and nothing changed) otherwise.
     [[nodiscard]] static bool IsShapeCurrent(const Entry& e);
     static void RecordShapeInputs(Entry& e);
-    /// `shapeCurrent`: the entry was live and IsShapeCurrent held for it before this refresh.
-    void RefreshEntry(Entry& e, bool carriersChanged, bool shapeCurrent);
+    /// `mayHaveSwitched`: liveness may have changed since the last refresh. `shapeCurrent`: the
+    /// entry was live and IsShapeCurrent held for it before this refresh.
+    void RefreshEntry(Entry& e, bool carriersChanged, bool mayHaveSwitched, bool shapeCurrent);
     void FileEntry(size_t index);
     void StepBodies(float dt);
     void StepBody(RigidBody& body, float dt, std::vector<int>& own);
@@ -146,8 +153,9 @@ private:
     /// Whether `e` can be one side of a trigger pair at all: live, with bounds free of NaN.
     [[nodiscard]] static bool CanPairTriggers(const Entry& e);
     [[nodiscard]] static bool MayTrigger(const Entry& p, const Entry& q);
-    /// The exact test of a pair that passed MayTrigger; a touching pair joins the found ones.
-    void TestTriggerPair(const Entry& p, const Entry& q);
+    /// The exact test of entries `x` and `y`, a pair that passed MayTrigger; a touching pair
+    /// joins the found ones.
+    void TestTriggerPair(int x, int y);
     void SendTriggerCalls();
     void SendCollisionCalls();
     Contact MakeContact(const Entry& x, const Entry& y, Vec3 point, Vec3 normalFromYToX) const;
@@ -164,10 +172,11 @@ private:
         uint32_t rank = 0;  // the order of listing, which breaks ties between carriers of one object
     };
     [[nodiscard]] const Carrier* FindCarrier(const SceneObject* object) const;
+    std::vector<Carrier> listedCarriers, lastListedCarriers;  // in the order of listing
     std::vector<Carrier> carriers;  // sorted by object address, for lookups only
     std::vector<Carrier> lastCarriers;
     Grid grid;
-    bool isGridDirty = true;
+    bool areRegistrationsChanged = true;  // a collider or body came or went since the last refresh
     int64_t refreshedFrame = -1;
     uint64_t refreshedHierarchy = 0;  // the world's hierarchy version at the last refresh
     uint32_t nextSerial = 1;
@@ -182,7 +191,8 @@ private:
         int entry = 0;
     };
     std::vector<SweepItem> sweep;
-    std::vector<int> carried;  // live carried entries, for the trigger pass
+    std::vector<int> carriedEntries;  // live carried entries at the last refresh
+    std::vector<int> carried;         // those that can pair, for the trigger pass
     std::vector<SolidNearby> nearby;
     StepStats stats;
 };

@@ -19,6 +19,8 @@ namespace {
 constexpr int kMaxBodySubSteps = 32;
 // Push-out passes per sub-step.
 constexpr int kBodyPasses = 3;
+// Cells holding at most this many entries have every pair tried; fuller ones are swept.
+constexpr size_t kPairsTakenDirectly = 8;
 
 template <class T>
 T* Find(uint64_t id) {
@@ -41,19 +43,18 @@ bool SameBits(const T& a, const T& b) {
 
 // The sizes a plain collider's shape is made from; `kind` as in Entry::plainKind.
 Vec3 ShapeSizes(const Collider& c, uint8_t kind) {
-    switch (kind) {
-        case 1: return static_cast<const BoxCollider&>(c).size;
-        case 2: return {static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f};
-        case 3: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            return {capsule.radius, capsule.height, 0.0f};
-        }
-        case 4: {
-            const auto& mover = static_cast<const CharacterMover&>(c);
-            return {mover.radius, mover.height, 0.0f};
-        }
-        default: return {};
+    // Tested in the order of how common they are: static boxes, then movers.
+    if (kind == 1) return static_cast<const BoxCollider&>(c).size;
+    if (kind == 4) {
+        const auto& mover = static_cast<const CharacterMover&>(c);
+        return {mover.radius, mover.height, 0.0f};
     }
+    if (kind == 3) {
+        const auto& capsule = static_cast<const CapsuleCollider&>(c);
+        return {capsule.radius, capsule.height, 0.0f};
+    }
+    if (kind == 2) return {static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f};
+    return {};
 }
 }  // namespace
 
@@ -93,7 +94,8 @@ void PhysicsSystem::AddCollider(Collider* collider) {
         Log::Warning("physics", "layer " + std::to_string(layer) + " of '" + collider->gameObject()->name +
                                     "' is outside 0..31; it counts as layer 0");
     entries.push_back(e);
-    isGridDirty = true;
+    grid.AddEntry();
+    areRegistrationsChanged = true;
 }
 
 void PhysicsSystem::RemoveCollider(Collider* collider) {
@@ -104,8 +106,9 @@ void PhysicsSystem::RemoveCollider(Collider* collider) {
     entries[static_cast<size_t>(index)] = entries.back();
     entries[static_cast<size_t>(index)].collider->registration.index = index;
     entries.pop_back();
+    grid.RemoveEntry(index);
     collider->registration.index = -1;
-    isGridDirty = true;
+    areRegistrationsChanged = true;
 }
 
 void PhysicsSystem::AddBody(RigidBody* body) {
@@ -113,7 +116,7 @@ void PhysicsSystem::AddBody(RigidBody* body) {
     if (body == nullptr || body->registration.index >= 0) return;
     body->registration.index = static_cast<int>(bodies.size());
     bodies.push_back(body);
-    isGridDirty = true;
+    areRegistrationsChanged = true;
 }
 
 void PhysicsSystem::RemoveBody(RigidBody* body) {
@@ -124,7 +127,7 @@ void PhysicsSystem::RemoveBody(RigidBody* body) {
     bodies[static_cast<size_t>(index)]->registration.index = index;
     bodies.pop_back();
     body->registration.index = -1;
-    isGridDirty = true;
+    areRegistrationsChanged = true;
 }
 
 void PhysicsSystem::OnObjectDestroyed(SceneObject* object) {
@@ -140,67 +143,11 @@ void PhysicsSystem::OnObjectDestroyed(SceneObject* object) {
 void PhysicsSystem::EnsureFresh() {
     World* world = World::TryCurrent();
     int64_t frame = world ? world->clock.frameCount : 0;
-    if (isGridDirty || frame != refreshedFrame) Refresh();
+    if (areRegistrationsChanged || frame != refreshedFrame) Refresh();
 }
 
-void PhysicsSystem::Refresh() {
-    World* world = World::TryCurrent();
-    // Which components are active and enabled changes only with a registration (which dirties the
-    // grid) or with the world's hierarchy version (a show, hide, create or destroy).
-    const uint64_t hierarchy = world ? world->HierarchyVersion() : 0;
-    const bool mayHaveSwitched = isGridDirty || world == nullptr || hierarchy != refreshedHierarchy;
-    bool carriersChanged = false;
-    if (mayHaveSwitched) {
-        // Bodies win over movers on the same object.
-        carriers.clear();
-        for (RigidBody* b : bodies)
-            if (b->IsActiveAndEnabled()) carriers.push_back({b->gameObject(), b, b, static_cast<uint32_t>(carriers.size())});
-        for (const Entry& e : entries)
-            if (e.isMover && e.collider->IsActiveAndEnabled())
-                carriers.push_back({e.collider->gameObject(), e.collider, nullptr, static_cast<uint32_t>(carriers.size())});
-        std::sort(carriers.begin(), carriers.end(), [](const Carrier& x, const Carrier& y) {
-            if (x.object != y.object) return std::less<const SceneObject*>()(x.object, y.object);
-            return x.rank < y.rank;
-        });
-        carriersChanged =
-            carriers.size() != lastCarriers.size() ||
-            !std::equal(carriers.begin(), carriers.end(), lastCarriers.begin(), [](const Carrier& x, const Carrier& y) {
-                return x.object == y.object && x.carrier == y.carrier && x.body == y.body;
-            });
-        if (carriersChanged) lastCarriers = carriers;
-    }
-
-    const bool regrid = isGridDirty;
-    if (regrid) grid.Reset(entries.size());
-    bodyColliders.clear();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
-        // The common case first: a live collider with its inputs as they were is left as it is.
-        const bool shapeCurrent = e.live && IsShapeCurrent(e);
-        if (!regrid && !carriersChanged && shapeCurrent && (!mayHaveSwitched || e.collider->IsActiveAndEnabled())) {
-            if (e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
-            continue;
-        }
-        const bool wasLive = e.live;
-        const Bounds wasBounds = e.bounds;
-        RefreshEntry(e, carriersChanged, shapeCurrent);
-        // A collider that stayed put keeps its cells.
-        if (regrid || e.live != wasLive || !e.live || !SameBits(e.bounds, wasBounds)) FileEntry(i);
-        if (e.live && e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
-    }
-    std::sort(bodyColliders.begin(), bodyColliders.end());
-    isGridDirty = false;
-    refreshedFrame = world ? world->clock.frameCount : 0;
-    refreshedHierarchy = hierarchy;
-}
-
-bool PhysicsSystem::IsShapeCurrent(const Entry& e) {
-    const ShapeInputs& in = e.inputs;
-    return in.isRecorded && e.transform->PoseVersion() == in.poseVersion &&
-           SameBits(e.collider->center, in.center) && SameBits(ShapeSizes(*e.collider, e.plainKind), in.sizes);
-}
-
-void PhysicsSystem::RecordShapeInputs(Entry& e) {
+// Kept in line: it runs for every shape computed.
+inline void PhysicsSystem::RecordShapeInputs(Entry& e) {
     ShapeInputs& in = e.inputs;
     in.isRecorded = e.plainKind != 0;
     in.center = e.collider->center;
@@ -208,9 +155,18 @@ void PhysicsSystem::RecordShapeInputs(Entry& e) {
     in.poseVersion = e.transform->PoseVersion();
 }
 
-void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool shapeCurrent) {
+// Only the refresh asks, once per entry, so it is kept in line there.
+inline bool PhysicsSystem::IsShapeCurrent(const Entry& e) {
+    const ShapeInputs& in = e.inputs;
+    return in.isRecorded && e.transform->PoseVersion() == in.poseVersion &&
+           SameBits(e.collider->center, in.center) && SameBits(ShapeSizes(*e.collider, e.plainKind), in.sizes);
+}
+
+// Called from the refresh loop alone, so it is kept in line there.
+inline void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool mayHaveSwitched, bool shapeCurrent) {
     const bool wasLive = e.live;
-    e.live = e.collider->IsActiveAndEnabled();
+    // Which colliders are live changes only when the refresh says it may have (see Refresh).
+    if (mayHaveSwitched) e.live = e.collider->IsActiveAndEnabled();
     // A collider whose shape inputs and carriers are as they were is as it was, carried or not.
     if (e.live && wasLive && !carriersChanged && shapeCurrent) return;
     // A collider carried by its own object keeps that carrier while the carriers are as they were;
@@ -223,11 +179,16 @@ void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool shapeCurre
     }
     if (!e.live) {
         e.inputs.isRecorded = false;
+        e.canPair = false;
         return;
     }
-    e.shape = e.collider->Shape();
-    e.bounds = e.shape.ComputeBounds();
-    RecordShapeInputs(e);
+    // Only the carriers changed for a collider whose inputs are as they were: its shape stands.
+    if (!shapeCurrent) {
+        e.shape = e.collider->Shape();
+        e.bounds = e.shape.ComputeBounds();
+        e.canPair = CanPairTriggers(e);
+        RecordShapeInputs(e);
+    }
     if (keepsCarrier || carriers.empty()) return;
     for (const Transform* t = &e.collider->gameObject()->transform(); t != nullptr; t = t->Parent()) {
         const Carrier* found = FindCarrier(t->gameObject());
@@ -237,6 +198,75 @@ void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool shapeCurre
         e.carrierObject = t->gameObject();
         break;
     }
+}
+
+void PhysicsSystem::Refresh() {
+    World* world = World::TryCurrent();
+    // Which components are active and enabled changes only with a registration (which dirties the
+    // grid) or with the world's hierarchy version (a show, hide, create or destroy).
+    const uint64_t hierarchy = world ? world->HierarchyVersion() : 0;
+    const bool mayHaveSwitched = areRegistrationsChanged || world == nullptr || hierarchy != refreshedHierarchy;
+    bool carriersChanged = false;
+    auto sameCarrier = [](const Carrier& x, const Carrier& y) {
+        return x.object == y.object && x.carrier == y.carrier && x.body == y.body;
+    };
+    // The carriers as listed: when the list is as it was, so is its sorted copy.
+    if (mayHaveSwitched) {
+        // Bodies win over movers on the same object.
+        listedCarriers.clear();
+        for (RigidBody* b : bodies)
+            if (b->IsActiveAndEnabled())
+                listedCarriers.push_back({b->gameObject(), b, b, static_cast<uint32_t>(listedCarriers.size())});
+        for (const Entry& e : entries)
+            if (e.isMover && e.collider->IsActiveAndEnabled())
+                listedCarriers.push_back(
+                    {e.collider->gameObject(), e.collider, nullptr, static_cast<uint32_t>(listedCarriers.size())});
+    }
+    if (mayHaveSwitched && !std::equal(listedCarriers.begin(), listedCarriers.end(), lastListedCarriers.begin(),
+                                       lastListedCarriers.end(), sameCarrier)) {
+        lastListedCarriers = listedCarriers;
+        carriers = listedCarriers;
+        std::sort(carriers.begin(), carriers.end(), [](const Carrier& x, const Carrier& y) {
+            if (x.object != y.object) return std::less<const SceneObject*>()(x.object, y.object);
+            return x.rank < y.rank;
+        });
+        carriersChanged =
+            !std::equal(carriers.begin(), carriers.end(), lastCarriers.begin(), lastCarriers.end(), sameCarrier);
+        if (carriersChanged) lastCarriers = carriers;
+    }
+
+    // The grid follows registrations as they come and go; it is filed afresh only to drop the
+    // cells that objects which travelled left behind.
+    const bool regrid = areRegistrationsChanged && grid.HasManyStaleCells(entries.size());
+    if (regrid) grid.Reset(entries.size());
+    bodyColliders.clear();
+    carriedEntries.clear();
+    const size_t count = entries.size();  // nothing in the loop registers or unregisters
+    for (size_t i = 0; i < count; ++i) {
+        Entry& e = entries[i];
+        // The common case first: a live collider with its inputs as they were is left as it is.
+        const bool shapeCurrent = e.live && IsShapeCurrent(e);
+        e.isTrigger = e.collider->isTrigger;
+        if (!regrid && !carriersChanged && shapeCurrent && (!mayHaveSwitched || e.collider->IsActiveAndEnabled())) {
+            if (e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
+            if (e.carrier != nullptr) carriedEntries.push_back(static_cast<int>(i));
+            continue;
+        }
+        const bool wasLive = e.live;
+        const Bounds wasBounds = e.bounds;
+        RefreshEntry(e, carriersChanged, mayHaveSwitched, shapeCurrent);
+        // A collider that stayed put keeps its cells.
+        if (regrid || e.live != wasLive || !e.live || !SameBits(e.bounds, wasBounds)) FileEntry(i);
+        if (e.live && e.body != nullptr) bodyColliders.emplace_back(e.body->Id(), static_cast<int>(i));
+        if (e.live && e.carrier != nullptr) carriedEntries.push_back(static_cast<int>(i));
+    }
+    // Cells keep their entries in the order they were filed in, except that after registrations
+    // they are in entry order, as a fresh filing would leave them.
+    if (areRegistrationsChanged && !regrid) grid.SortCells();
+    std::sort(bodyColliders.begin(), bodyColliders.end());
+    areRegistrationsChanged = false;
+    refreshedFrame = world ? world->clock.frameCount : 0;
+    refreshedHierarchy = hierarchy;
 }
 
 const PhysicsSystem::Carrier* PhysicsSystem::FindCarrier(const SceneObject* object) const {
@@ -253,13 +283,14 @@ void PhysicsSystem::FileEntry(size_t index) {
 }
 
 void PhysicsSystem::UpdateCollider(Collider* collider) {
-    if (collider == nullptr || isGridDirty) return;
+    if (collider == nullptr || areRegistrationsChanged) return;
     int index = collider->registration.index;
     if (index < 0 || static_cast<size_t>(index) >= entries.size()) return;
     Entry& e = entries[static_cast<size_t>(index)];
     if (e.collider != collider || !e.live) return;
     e.shape = collider->Shape();
     e.bounds = e.shape.ComputeBounds();
+    e.canPair = CanPairTriggers(e);
     RecordShapeInputs(e);
     FileEntry(static_cast<size_t>(index));
 }
@@ -392,16 +423,18 @@ bool PhysicsSystem::CanPairTriggers(const Entry& e) {
     if (!e.live) return false;
     // Bounds holding a NaN meet nothing; they are left out so the sweep's order stays strict.
     const Bounds& b = e.bounds;
-    return !std::isnan(b.min.x) && !std::isnan(b.min.y) && !std::isnan(b.min.z) && !std::isnan(b.max.x) &&
-           !std::isnan(b.max.y) && !std::isnan(b.max.z);
+    return !std::isunordered(b.min.x, b.min.y) && !std::isunordered(b.min.z, b.max.x) &&
+           !std::isunordered(b.max.y, b.max.z);
 }
 
 bool PhysicsSystem::MayTrigger(const Entry& p, const Entry& q) {
     // One side a trigger, one carried, not both of one carrier, and the boxes touch.
-    return (p.collider->isTrigger || q.collider->isTrigger) && p.carrier != q.carrier && p.bounds.Intersects(q.bounds);
+    return (p.isTrigger || q.isTrigger) && p.carrier != q.carrier && p.bounds.Intersects(q.bounds);
 }
 
-void PhysicsSystem::TestTriggerPair(const Entry& p, const Entry& q) {
+void PhysicsSystem::TestTriggerPair(int x, int y) {
+    const Entry& p = entries[static_cast<size_t>(x)];
+    const Entry& q = entries[static_cast<size_t>(y)];
     // The carried side is the one that looks; of two carried ones, the one attached first.
     const bool pLooks = q.carrier == nullptr || (p.carrier != nullptr && p.order < q.order);
     const Entry& e = pLooks ? p : q;
@@ -414,19 +447,34 @@ void PhysicsSystem::FindTriggerContacts() {
     foundTriggers.clear();
     // Every pair has a carried side, so only the cells of carried colliders are looked at.
     carried.clear();
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].carrier != nullptr && CanPairTriggers(entries[i])) carried.push_back(static_cast<int>(i));
-    // Each such cell is swept along x, so a crowd costs its neighbours, not every pair in the
-    // cell; a pair sharing several cells is taken in its lowest one. The set is sorted at the end.
+    for (int i : carriedEntries)
+        if (entries[static_cast<size_t>(i)].canPair) carried.push_back(i);
+    // A pair sharing several cells is taken in its lowest one; the set is sorted at the end, so
+    // the order in which pairs are met does not matter.
     grid.ForEachSharedCellOf(carried, [this](const std::vector<int32_t>& cell, uint64_t cellKey) {
+        const size_t n = cell.size();
+        if (n <= kPairsTakenDirectly) {
+            for (size_t i = 0; i + 1 < n; ++i) {
+                const int x = cell[i];
+                const Entry& p = entries[static_cast<size_t>(x)];
+                if (!p.canPair) continue;
+                for (size_t k = i + 1; k < n; ++k) {
+                    const int y = cell[k];
+                    const Entry& q = entries[static_cast<size_t>(y)];
+                    if (q.canPair && MayTrigger(p, q) && grid.IsFirstSharedCell(x, y, cellKey)) TestTriggerPair(x, y);
+                }
+            }
+            return;
+        }
+        // A crowded cell is swept along x, so a crowd costs its neighbours, not every pair.
         sweep.clear();
         bool anyCarried = false, anyTrigger = false;
         for (int32_t j : cell) {
-            const Entry& e = entries[static_cast<size_t>(j)];
-            if (!CanPairTriggers(e)) continue;
-            anyCarried = anyCarried || e.carrier != nullptr;
-            anyTrigger = anyTrigger || e.collider->isTrigger;
-            sweep.push_back({e.bounds.min.x, static_cast<int>(j)});
+            const Entry& item = entries[static_cast<size_t>(j)];
+            if (!item.canPair) continue;
+            anyCarried = anyCarried || item.carrier != nullptr;
+            anyTrigger = anyTrigger || item.isTrigger;
+            sweep.push_back({item.bounds.min.x, static_cast<int>(j)});
         }
         if (!anyCarried || !anyTrigger) return;
         std::sort(sweep.begin(), sweep.end(), [](const SweepItem& a, const SweepItem& b) {
@@ -438,9 +486,8 @@ void PhysicsSystem::FindTriggerContacts() {
             const float maxX = p.bounds.max.x;
             for (size_t k = i + 1; k < sweep.size() && sweep[k].minX <= maxX; ++k) {
                 const int y = sweep[k].entry;
-                const Entry& q = entries[static_cast<size_t>(y)];
-                if (!MayTrigger(p, q) || !grid.IsFirstSharedCell(x, y, cellKey)) continue;
-                TestTriggerPair(p, q);
+                if (!MayTrigger(p, entries[static_cast<size_t>(y)]) || !grid.IsFirstSharedCell(x, y, cellKey)) continue;
+                TestTriggerPair(x, y);
             }
         }
     });
@@ -449,21 +496,21 @@ void PhysicsSystem::FindTriggerContacts() {
     for (size_t li = 0; li < large.size(); ++li) {
         const int x = large[li];
         const Entry& p = entries[static_cast<size_t>(x)];
-        if (!CanPairTriggers(p)) continue;
+        if (!p.canPair) continue;
         for (size_t lj = li + 1; lj < large.size(); ++lj) {
-            const Entry& q = entries[static_cast<size_t>(large[lj])];
-            if (CanPairTriggers(q) && MayTrigger(p, q)) TestTriggerPair(p, q);
+            const int y = large[lj];
+            const Entry& q = entries[static_cast<size_t>(y)];
+            if (q.canPair && MayTrigger(p, q)) TestTriggerPair(x, y);
         }
         if (p.carrier == nullptr) {
-            for (int j : carried) {
-                const Entry& q = entries[static_cast<size_t>(j)];
-                if (grid.IsInCells(j) && MayTrigger(p, q)) TestTriggerPair(p, q);
-            }
+            for (int j : carried)
+                if (MayTrigger(p, entries[static_cast<size_t>(j)]) && grid.IsInCells(j)) TestTriggerPair(x, j);
             continue;
         }
         for (size_t j = 0; j < entries.size(); ++j) {
             const Entry& q = entries[j];
-            if (grid.IsInCells(static_cast<int>(j)) && CanPairTriggers(q) && MayTrigger(p, q)) TestTriggerPair(p, q);
+            if (grid.IsInCells(static_cast<int>(j)) && q.canPair && MayTrigger(p, q))
+                TestTriggerPair(x, static_cast<int>(j));
         }
     }
     std::sort(foundTriggers.begin(), foundTriggers.end());

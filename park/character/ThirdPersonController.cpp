@@ -137,19 +137,19 @@ void ThirdPersonController::JumpAndGravity() {
     if (Grounded) {
         _fallTimeoutDelta = FallTimeout;
         if (animator) {
-            animator->SetBool(jumpParameter.On(*animator), false);
-            animator->SetBool(freeFallParameter.On(*animator), false);
+            animator->SetBool(jumpParameter.On(_animator, *animator), false);
+            animator->SetBool(freeFallParameter.On(_animator, *animator), false);
         }
         if (_verticalVelocity < 0.0f) _verticalVelocity = -2.0f;
         if (input && input->jump && _jumpTimeoutDelta <= 0.0f) {
             _verticalVelocity = std::sqrt(JumpHeight * -2.0f * Gravity);
-            if (animator) animator->SetBool(jumpParameter.On(*animator), true);
+            if (animator) animator->SetBool(jumpParameter.On(_animator, *animator), true);
         }
         if (_jumpTimeoutDelta >= 0.0f) _jumpTimeoutDelta -= dt;
     } else {
         _jumpTimeoutDelta = JumpTimeout;
         if (_fallTimeoutDelta >= 0.0f) _fallTimeoutDelta -= dt;
-        else if (animator) animator->SetBool(freeFallParameter.On(*animator), true);
+        else if (animator) animator->SetBool(freeFallParameter.On(_animator, *animator), true);
         if (input) input->jump = false;
     }
     if (_verticalVelocity < _terminalVelocity) _verticalVelocity += Gravity * dt;
@@ -160,7 +160,7 @@ void ThirdPersonController::GroundedCheck() {
     const engine::Vec3 sphere{p.x, p.y - GroundedOffset, p.z};
     auto& physics = engine::World::Current().System<engine::PhysicsSystem>();
     Grounded = physics.CheckSphere(sphere, GroundedRadius, static_cast<uint32_t>(GroundLayers), false);
-    if (engine::Animator* a = _animator.Get()) a->SetBool(groundedParameter.On(*a), Grounded);
+    if (engine::Animator* a = _animator.Get()) a->SetBool(groundedParameter.On(_animator, *a), Grounded);
 }
 
 void ThirdPersonController::Move() {
@@ -206,8 +206,8 @@ void ThirdPersonController::Move() {
     if (mover) mover->Move(targetDirection * (_speed * dt) + engine::Vec3{0.0f, _verticalVelocity * dt, 0.0f});
 
     if (engine::Animator* a = _animator.Get()) {
-        a->SetFloat(speedParameter.On(*a), _animationBlend);
-        a->SetFloat(motionSpeedParameter.On(*a), inputMagnitude);
+        a->SetFloat(speedParameter.On(_animator, *a), _animationBlend);
+        a->SetFloat(motionSpeedParameter.On(_animator, *a), inputMagnitude);
     }
 }
 

@@ -65,8 +65,8 @@ bool TicketCounter::HasSellingTime() {
 
 void TicketCounter::StepTimer() {
     sellingTimeTemp -= engine::Time::deltaTime();
-    if (engine::Image* bar = progressBar.Get(); bar != nullptr && !TicketLine.empty())
-        bar->SetFillAmount(sellingTimeTemp / sellingTime);
+    if (TicketLine.empty()) return;
+    if (engine::Image* bar = progressBar.Get()) bar->SetFillAmount(sellingTimeTemp / sellingTime);
 }
 
 void TicketCounter::ServeHeadWhenDue() {

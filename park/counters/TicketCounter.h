@@ -22,20 +22,23 @@ public:
     std::vector<engine::Handle<engine::SceneObject>> BuyerLinePos;  // line spots, head first; the length is the capacity
     engine::Handle<engine::SceneObject> TicketLinePos;              // the entry spot an admitted visitor walks to first
     std::vector<engine::Handle<engine::SceneObject>> TicketLine;    // visitors in line, head first
-    engine::Handle<engine::ParticleSystem> TicketCounterParticleSystem;
+    // Read every frame while selling, so kept side by side.
     bool SellerAvailable = false;
     bool ManagerAvailable = false;
+    bool once = false;
+    bool activityOnce = false;
+    bool isRide = false;
+    float sellingTime = 0.0f;  // seconds per sale
+    float sellingTimeTemp = 0.0f;
+    engine::Handle<RideManager> rideManager;
+    engine::Handle<engine::Image> progressBar;
+    engine::Handle<engine::SceneObject> playerController;
+
+    engine::Handle<engine::ParticleSystem> TicketCounterParticleSystem;
     engine::Handle<engine::SceneObject> ManagerRef;
     bool isOccupied = false;
     engine::Handle<engine::SceneObject> MoneyStackPos;
     int TicketLineIndexNo = 0;
-    bool once = false;
-    bool activityOnce = false;
-    bool isRide = false;
-    engine::Handle<RideManager> rideManager;
-
-    float sellingTime = 0.0f;  // seconds per sale
-    float sellingTimeTemp = 0.0f;
     int SeatNumber = 0;
     int OccupiedTotalSeats = 0;
     std::shared_ptr<engine::EventAsset> FindAvailableTicketPosition;
@@ -47,9 +50,7 @@ private:
 
 public:
     engine::Handle<engine::Animator> CounterDoor;
-    engine::Handle<engine::SceneObject> playerController;
     engine::Handle<engine::SceneObject> centeroftrigger;
-    engine::Handle<engine::Image> progressBar;
     int TotalRidersInList = 0;
     int TicketCounterNo = 0;
 

@@ -1,6 +1,8 @@
 #include "park/money/BillStack.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -9,6 +11,9 @@ namespace bill_stack {
 
 namespace {
 const engine::Vec3 kFirstBillScale{5.833333f, 12.5f, 5.833333f};
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(engine::Vec3 a, engine::Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 }  // namespace
 
 engine::SceneObject* BuildChain(engine::SceneObject* bill, engine::SceneObject* anchor, engine::Vec3 offset,
@@ -30,20 +35,28 @@ engine::SceneObject* BuildChain(engine::SceneObject* bill, engine::SceneObject* 
 }
 
 void Sway(const std::vector<engine::Handle<engine::SceneObject>>& pocket, float angleDegrees, engine::Vec3 offset,
-          bool leanBack, float lerpSpeed) {
+          bool leanBack, float lerpSpeed, SwayRest& rest) {
     const float t = std::clamp(lerpSpeed, 0.0f, 1.0f);
     const size_t count = std::min(pocket.size(), static_cast<size_t>(kBills));
-    for (size_t i = 0; i < count; ++i) {
+    if (count == 0) return;
+    if (engine::SceneObject* bottom = pocket[0].Get())
+        bottom->transform().localRotation = engine::Quat::AngleAxis(angleDegrees, engine::Vec3::Forward());
+    if (rest.isAtRest && rest.bills == count && SameBits(rest.offset, offset) && rest.leanBack == leanBack &&
+        SameBits(rest.lerpSpeed, t))
+        return;
+    // A bill already where the step puts it keeps its value unwritten, so its world pose stays known.
+    bool moved = false;
+    for (size_t i = 1; i < count; ++i) {
         engine::SceneObject* bill = pocket[i].Get();
         if (bill == nullptr) continue;
         engine::Transform& xf = bill->transform();
-        if (i == 0) {
-            xf.localRotation = engine::Quat::AngleAxis(angleDegrees, engine::Vec3::Forward());
-            continue;
-        }
         const engine::Vec3 wanted{offset.x, offset.y, leanBack ? static_cast<float>(i) * kLeanPerBill : offset.z};
-        xf.localPosition = xf.localPosition + (wanted - xf.localPosition) * t;
+        const engine::Vec3 next = xf.localPosition + (wanted - xf.localPosition) * t;
+        if (SameBits(next, xf.localPosition)) continue;
+        xf.localPosition = next;
+        moved = true;
     }
+    rest = {!moved, count, offset, leanBack, t};
 }
 
 }  // namespace bill_stack

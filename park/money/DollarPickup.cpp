@@ -38,7 +38,7 @@ void DollarPickup::FixedUpdate() {
 
     const bool running = controller->_speed > 1.0f;
     const float angle = running ? maxRotationAngle * std::sin(engine::Time::time() * rotationSpeed) : 0.0f;
-    bill_stack::Sway(Pocket, angle, running ? targetPosition : originalPosition, running, lerpSpeed);
+    bill_stack::Sway(Pocket, angle, running ? targetPosition : originalPosition, running, lerpSpeed, swayRest);
 }
 
 void DollarPickup::GiveDollarsToPlayerAtStart() {

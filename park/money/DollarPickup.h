@@ -14,6 +14,7 @@
 #include "engine/UI.h"
 #include "engine/input/TouchStick.h"
 #include "park/core/GameClasses.h"
+#include "park/money/BillStack.h"
 
 class DollarPickup : public engine::Behaviour {
 public:
@@ -107,6 +108,7 @@ public:
 
 private:
     engine::Handle<ThirdPersonController> _thirdPersonController;
+    bill_stack::SwayRest swayRest;
 
 public:
     float rotationSpeed = 0.0f;     // radians per second

@@ -81,7 +81,7 @@ void JokerDollarPickup::FixedUpdate() {
     const engine::PathFollower* follower = npc != nullptr ? npc->mAiPath.Get() : nullptr;
     const bool walking = follower != nullptr && follower->canMove;
     const float angle = walking ? 0.0f : maxRotationAngle * std::sin(engine::Time::time() * rotationSpeed);
-    bill_stack::Sway(Pocket, angle, walking ? targetPosition : originalPosition, walking, lerpSpeed);
+    bill_stack::Sway(Pocket, angle, walking ? targetPosition : originalPosition, walking, lerpSpeed, swayRest);
 }
 
 void JokerDollarPickup::GenerateDollar() {

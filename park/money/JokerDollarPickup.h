@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
 #include "park/core/GameClasses.h"
+#include "park/money/BillStack.h"
 
 class JokerDollarPickup : public engine::Behaviour {
 public:
@@ -35,6 +36,7 @@ public:
 
 private:
     bool once = false;  // a hand-over is running
+    bill_stack::SwayRest swayRest;
 
 public:
     int TotalMoneyCollected = 0;  // bills held, 0 to 75

@@ -20,7 +20,7 @@ void NpcAnimationController::Start() { PlayAnim(); }
 void NpcAnimationController::PlayAnim() {
     engine::Animator* animator = AnimatorComponent.Get();
     if (animator == nullptr) return;
-    const engine::AnimatorParameterId state = stateParameter.On(*animator);
+    const engine::AnimatorParameterId state = stateParameter.On(AnimatorComponent, *animator);
     switch (animState) {
         case Idle: animator->SetInteger(state, 0); break;
         case Walk: animator->SetInteger(state, 1); break;

@@ -34,26 +34,31 @@ void NpcController::Update() {
     engine::PathFollower* follower = mAiPath.Get();
     if (follower == nullptr) return;
     const bool reached = follower->reachedEndOfPath();
-    if (reached && !isAtDestination) {
-        const engine::Vec3 here = transform()->Position();
-        if (engine::SceneObject* effect = endOfPathEffect.Get();
-            effect != nullptr && (here - lastTarget).Length() > kEffectSpacing) {
-            engine::Instantiate(effect, here, transform()->Rotation());
-            lastTarget = here;
-        }
-        follower->canMove = false;
-        if (NpcAnimationController* animation = mNpcAnimationController.Get()) animation->PlayIdleAnimation();
-        if (engine::DestinationSetter* setter = mNpcDestinationSetter.Get())
-            if (engine::Transform* target = setter->Target()) ChangeRotation(target);
-        OnNpcReachTarget();
-    }
+    if (reached && !isAtDestination) ArriveAtEndOfPath(*follower);
     isAtDestination = reached;
 }
 
+void NpcController::ArriveAtEndOfPath(engine::PathFollower& follower) {
+    const engine::Vec3 here = transform()->Position();
+    if (engine::SceneObject* effect = endOfPathEffect.Get();
+        effect != nullptr && (here - lastTarget).Length() > kEffectSpacing) {
+        engine::Instantiate(effect, here, transform()->Rotation());
+        lastTarget = here;
+    }
+    follower.canMove = false;
+    if (NpcAnimationController* animation = mNpcAnimationController.Get()) animation->PlayIdleAnimation();
+    if (engine::DestinationSetter* setter = mNpcDestinationSetter.Get())
+        if (engine::Transform* target = setter->Target()) ChangeRotation(target);
+    OnNpcReachTarget();
+}
+
 void NpcController::FixedUpdate() {
-    engine::PathFollower* follower = mAiPath.Get();
+    const engine::PathFollower* follower = mAiPath.Get();
+    if (follower == nullptr) return;
+    // A visitor standing still has played its idle pose already and needs no animation.
+    if (!follower->canMove && !onceIdle) return;
     NpcAnimationController* animation = mNpcAnimationController.Get();
-    if (follower == nullptr || animation == nullptr) return;
+    if (animation == nullptr) return;
     if (follower->canMove) {
         animation->animState = NpcAnimationController::Walk;
         animation->PlayAnim();

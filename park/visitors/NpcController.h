@@ -64,6 +64,9 @@ public:
     int RidesTaken = 0;
     engine::Handle<engine::PathFollower> mAiPath;
     engine::Handle<NpcAnimationController> mNpcAnimationController;
+    // Read every frame and physics step with the two handles above, so kept beside them.
+    bool isAtDestination = false;
+    bool onceIdle = true;
     engine::Handle<engine::DestinationSetter> mNpcDestinationSetter;
     engine::Handle<engine::Seeker> mPathRequester;
     engine::Handle<engine::CharacterMover> mCapsuleMover;
@@ -75,7 +78,6 @@ public:
     // One gate event per entry counter, in the park manager's entry-counter order.
     std::vector<std::shared_ptr<engine::EventAsset>> FindAvailableTicketCounterList;
     engine::Handle<engine::SceneObject> endOfPathEffect;
-    bool isAtDestination = false;
     engine::Handle<engine::SceneObject> tr;
     bool onBoard = false;
     engine::Handle<engine::SceneObject> RigObject;
@@ -83,7 +85,6 @@ public:
     std::vector<std::shared_ptr<engine::Material>> CottonCandyMaterials;
     inline static engine::WorldLocal<bool> isOnceForTutorial{false};
     engine::Vec3 lastTarget{0.0f, 0.0f, 0.0f};
-    bool onceIdle = true;
     int randomCounterNo = 0;
     // The ragdoll parts stripped from the holding rig, in this order.
     std::vector<std::type_index> componentsToRemoveTypes{
@@ -171,6 +172,8 @@ public:
     void AssignType(NpcType type);
 
 private:
+    // The rising edge of the path follower's end-of-path flag, kept out of the per-frame check.
+    void ArriveAtEndOfPath(engine::PathFollower& follower);
     void RunBufferAnimation();
     // Drops the deck walker and agent; seeker, path follower and can-move all `on` or all off.
     void SwitchPathFinding(bool on);
