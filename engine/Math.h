@@ -3,8 +3,17 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace engine {
+
+/// Bit-for-bit equality of plain values: a changed sign of zero or a NaN's bits count as a change.
+template <class T>
+[[nodiscard]] bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 struct Vec2 {
     float x = 0.0f, y = 0.0f;

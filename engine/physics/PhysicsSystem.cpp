@@ -34,13 +34,6 @@ float SmallestExtent(const WorldShape& s) {
 
 void Shift(WorldShape& s, Vec3 by) { s.center += by; }
 
-// Bit-for-bit equality: a changed sign of zero or a NaN counts as a change.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 // The sizes a plain collider's shape is made from; `kind` as in Entry::plainKind.
 Vec3 ShapeSizes(const Collider& c, uint8_t kind) {
     // Tested in the order of how common they are: static boxes, then movers.

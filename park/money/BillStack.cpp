@@ -1,8 +1,6 @@
 #include "park/money/BillStack.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -11,9 +9,6 @@ namespace bill_stack {
 
 namespace {
 const engine::Vec3 kFirstBillScale{5.833333f, 12.5f, 5.833333f};
-
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool SameBits(engine::Vec3 a, engine::Vec3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 }  // namespace
 
 engine::SceneObject* BuildChain(engine::SceneObject* bill, engine::SceneObject* anchor, engine::Vec3 offset,
@@ -41,8 +36,8 @@ void Sway(const std::vector<engine::Handle<engine::SceneObject>>& pocket, float 
     if (count == 0) return;
     if (engine::SceneObject* bottom = pocket[0].Get())
         bottom->transform().localRotation = engine::Quat::AngleAxis(angleDegrees, engine::Vec3::Forward());
-    if (rest.isAtRest && rest.bills == count && SameBits(rest.offset, offset) && rest.leanBack == leanBack &&
-        SameBits(rest.lerpSpeed, t))
+    if (rest.isAtRest && rest.bills == count && engine::SameBits(rest.offset, offset) && rest.leanBack == leanBack &&
+        engine::SameBits(rest.lerpSpeed, t))
         return;
     // A bill already where the step puts it keeps its value unwritten, so its world pose stays known.
     bool moved = false;
@@ -52,7 +47,7 @@ void Sway(const std::vector<engine::Handle<engine::SceneObject>>& pocket, float 
         engine::Transform& xf = bill->transform();
         const engine::Vec3 wanted{offset.x, offset.y, leanBack ? static_cast<float>(i) * kLeanPerBill : offset.z};
         const engine::Vec3 next = xf.localPosition + (wanted - xf.localPosition) * t;
-        if (SameBits(next, xf.localPosition)) continue;
+        if (engine::SameBits<engine::Vec3>(next, xf.localPosition)) continue;
         xf.localPosition = next;
         moved = true;
     }

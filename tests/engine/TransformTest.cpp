@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,11 +25,6 @@ Quat WalkedRotation(const Transform& t) {
 }
 Vec3 WalkedScale(const Transform& t) {
     return t.Parent() == nullptr ? Vec3(t.localScale) : engine::Scale(WalkedScale(*t.Parent()), t.localScale);
-}
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 struct Change {
