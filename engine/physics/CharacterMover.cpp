@@ -122,18 +122,7 @@ struct Sweep {
 };
 }  // namespace
 
-WorldShape CharacterMover::Shape() const {
-    const Transform& t = *transform();
-    Vec3 k = t.LossyScale();
-    float horizontal = std::max(std::fabs(k.x), std::fabs(k.z));
-    WorldShape s;
-    s.kind = ShapeKind::Capsule;
-    s.center = t.TransformPoint(center);
-    s.axis = Vec3::Up();
-    s.radius = std::fabs(radius) * horizontal;
-    s.halfSegment = std::max(0.0f, std::fabs(height) * std::fabs(k.y) * 0.5f - s.radius);
-    return s;
-}
+WorldShape CharacterMover::Shape() const { return ShapeOn(*transform()); }
 
 Bounds CharacterMover::WorldBounds() const { return Shape().ComputeBounds(); }
 

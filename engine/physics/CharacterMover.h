@@ -3,8 +3,11 @@
 // capsule collider, so other movers and bodies meet it and trigger zones see it. Triggers and
 // solids in the mover's own subtree never block it.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
+#include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -32,11 +35,26 @@ public:
 
     [[nodiscard]] Bounds WorldBounds() const override;
     [[nodiscard]] WorldShape Shape() const override;
+    /// Shape() placed by `t`, which must be this mover's own transform.
+    [[nodiscard]] WorldShape ShapeOn(const Transform& t) const;
 
 private:
     bool isGrounded = false;
     Vec3 velocity;
     uint8_t lastFlags = MovedFreely;
 };
+
+// Inline: the physics refresh places every mover that moved.
+inline WorldShape CharacterMover::ShapeOn(const Transform& t) const {
+    const Vec3 k = t.LossyScale();
+    const float horizontal = std::max(std::fabs(k.x), std::fabs(k.z));
+    WorldShape s;
+    s.kind = ShapeKind::Capsule;
+    s.center = t.TransformPoint(center);
+    s.axis = Vec3::Up();
+    s.radius = std::fabs(radius) * horizontal;
+    s.halfSegment = std::max(0.0f, std::fabs(height) * std::fabs(k.y) * 0.5f - s.radius);
+    return s;
+}
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // bodies and character movers). Sizes may change at run time and count from the next step.
 // A collider registers with the physics system while it is enabled on an active object.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/Behaviour.h"
@@ -57,9 +59,26 @@ struct WorldShape {
     [[nodiscard]] Vec3 SegmentEnd() const { return center + axis * halfSegment; }
     /// The world axis-aligned box around the shape.
     [[nodiscard]] Bounds ComputeBounds() const;
+    /// ComputeBounds of a sphere or capsule.
+    [[nodiscard]] Bounds CoreBounds() const;
     /// The point of the shape (surface or inside) closest to `point`; `point` itself when inside.
     [[nodiscard]] Vec3 ClosestPoint(Vec3 point) const;
 };
+
+// Inline: the physics refresh computes one for every collider that moved.
+inline Bounds WorldShape::CoreBounds() const {
+    const Vec3 r{radius, radius, radius};
+    const Vec3 a = SegmentStart(), b = SegmentEnd();
+    return {Vec3{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)} - r,
+            Vec3{std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)} + r};
+}
+
+inline Bounds WorldShape::ComputeBounds() const {
+    if (kind != ShapeKind::Box) return CoreBounds();
+    auto abs = [](Vec3 v) { return Vec3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; };
+    const Vec3 ext = abs(axes[0]) * halfExtents.x + abs(axes[1]) * halfExtents.y + abs(axes[2]) * halfExtents.z;
+    return {center - ext, center + ext};
+}
 
 /// Information handed to OnCollisionEnter: the other side of the contact.
 struct Collision {

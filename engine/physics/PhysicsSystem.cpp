@@ -176,7 +176,12 @@ inline void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool may
         return;
     }
     // Only the carriers changed for a collider whose inputs are as they were: its shape stands.
-    if (!shapeCurrent) {
+    if (!shapeCurrent && e.plainKind == 4) {
+        e.shape = static_cast<const CharacterMover&>(*e.collider).ShapeOn(*e.transform);
+        e.bounds = e.shape.CoreBounds();
+        e.canPair = CanPairTriggers(e);
+        RecordShapeInputs(e);
+    } else if (!shapeCurrent) {
         e.shape = e.collider->Shape();
         e.bounds = e.shape.ComputeBounds();
         e.canPair = CanPairTriggers(e);

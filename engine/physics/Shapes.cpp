@@ -10,7 +10,6 @@ constexpr float kEpsilon = 1e-6f;
 
 float& At(Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 float At(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 Vec3 Min(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vec3 Max(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
@@ -242,16 +241,6 @@ std::optional<ShapeRayHit> RayBox(const WorldShape& s, Vec3 origin, Vec3 directi
     return ShapeRayHit{enter, box.ax[enterAxis] * enterSign};
 }
 }  // namespace
-
-Bounds WorldShape::ComputeBounds() const {
-    if (kind == ShapeKind::Box) {
-        Vec3 ext = Abs(axes[0]) * halfExtents.x + Abs(axes[1]) * halfExtents.y + Abs(axes[2]) * halfExtents.z;
-        return {center - ext, center + ext};
-    }
-    Vec3 r{radius, radius, radius};
-    Vec3 a = SegmentStart(), b = SegmentEnd();
-    return {Min(a, b) - r, Max(a, b) + r};
-}
 
 void WorldShape::SetRotation(Quat rotation) {
     float n = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
