@@ -29,7 +29,7 @@ void Grid::Reset(size_t count) {
     isCellUnsorted.assign(cells.size(), 0);
     isLargeUnsorted = false;
     slots.assign(count, Slot{});
-    limits.resize(count);
+    limits.assign(count, RangeLimits{});
     stamps.assign(count, 0u);
     stamp = 0;
 }
@@ -190,6 +190,7 @@ void Grid::Remove(int entry) {
     Slot& slot = slots[static_cast<size_t>(entry)];
     if (!slot.placed) return;
     slot.placed = false;
+    limits[static_cast<size_t>(entry)] = RangeLimits{};
     auto erase = [entry](std::vector<int32_t>& list) {
         auto it = std::find(list.begin(), list.end(), entry);
         if (it != list.end()) list.erase(it);

@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -87,8 +88,10 @@ private:
     // The cell coordinates of a placed entry's range as floats, for IsInKeptRange: a low side
     // stays in its cell while lowFrom <= c < lowTo, a high side while highFrom <= c < highTo
     // (highFrom is minus infinity where the high cell is the low one, so below it is fine too).
-    struct RangeLimits {
-        float lowFrom[3] = {};
+    // An entry not in cells has NaN limits, which fail every test: a move checks one line alone.
+    struct alignas(64) RangeLimits {
+        static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+        float lowFrom[3] = {kNone, kNone, kNone};
         float lowTo[3] = {};
         float highFrom[3] = {};
         float highTo[3] = {};
@@ -97,10 +100,8 @@ private:
     [[nodiscard]] CellRange RangeOf(const Bounds& b) const;
     /// True when `entry` sits in cells and RangeOf(b) is its range: cells are only ever made for
     /// coordinates well inside the range of a float's whole numbers, so these tests are exact,
-    /// and a NaN fails every one of them.
+    /// and a NaN (in `b` or in the limits of an entry not in cells) fails every one of them.
     [[nodiscard]] bool IsInKeptRange(int entry, const Bounds& b) const {
-        const Slot& slot = slots[static_cast<size_t>(entry)];
-        if (!slot.placed || slot.large) return false;
         const RangeLimits& l = limits[static_cast<size_t>(entry)];
         const float c[6] = {b.min.x * inverseCellSize, b.min.y * inverseCellSize, b.min.z * inverseCellSize,
                             b.max.x * inverseCellSize, b.max.y * inverseCellSize, b.max.z * inverseCellSize};
@@ -152,7 +153,7 @@ private:
     std::vector<uint8_t> isCellUnsorted;  // per cell
     bool isLargeUnsorted = false;
     std::vector<Slot> slots;
-    std::vector<RangeLimits> limits;  // per entry, valid while it sits in cells
+    std::vector<RangeLimits> limits;  // per entry, NaN while it is not in cells
     std::vector<uint32_t> stamps;
     uint32_t stamp = 0;
 };
