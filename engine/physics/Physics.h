@@ -2,6 +2,7 @@
 // Each fixed step it integrates the dynamic bodies (in body id order) and then sends the contact
 // calls, trigger calls before collision calls, each in pair order (pairs sorted by collider ids).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -101,30 +102,36 @@ private:
         Vec3 center;
         Vec3 sizes;
         uint32_t poseVersion = 0;
-        bool isRecorded = false;
     };
-    // The fields every refresh reads of every entry (collider, transform, carrier and body, the
-    // flags and the inputs) come first, so that an unchanged entry costs few cache lines.
-    struct Entry {
+    // Everything a refresh reads of an unchanged entry (collider, transform, carrier and body,
+    // the inputs and the flags) fills its first cache line; the bounds, which the trigger pass
+    // reads with the flags and the carrier, open the second, and the shape follows them, so a
+    // collider that moved writes two more lines at most.
+    struct alignas(64) Entry {
         Collider* collider = nullptr;
         const Transform* transform = nullptr;  // the collider's object's, for its whole life
         Behaviour* carrier = nullptr;         // the body or mover that moves it; null when static
         RigidBody* body = nullptr;            // the carrier when it is a body
-        uint32_t serial = 0;
-        bool isMover = false;
-        uint8_t plainKind = 0;                // 1 box, 2 sphere, 3 capsule, 4 mover (exactly); 0 any other
-        bool live = false;                    // active and enabled at the last refresh
+        // Those of `shape` whenever the entry is live (and plainKind not 0): a live entry's shape is
+        // never computed without them being recorded.
+        ShapeInputs inputs;
+        uint8_t plainKind = 0;  // 1 box, 2 sphere, 3 capsule, 4 mover (exactly); 0 any other
+        bool live = false;      // active and enabled at the last refresh
         // The collider's isTrigger at the last refresh, while live: nothing can change it between
         // a step's refresh and its trigger pass.
         bool isTrigger = false;
         bool canPair = false;  // CanPairTriggers, kept with the bounds
-        ShapeInputs inputs;
+        Bounds bounds;
+        WorldShape shape;
         uint64_t id = 0;
         uint64_t order = 0;  // the collider's attach order: pairs and queries are sorted by it
-        WorldShape shape;
-        Bounds bounds;
         SceneObject* carrierObject = nullptr;
+        uint32_t serial = 0;
+        // A mover of a type derived from CharacterMover; plainKind 4 is a CharacterMover itself.
+        bool isDerivedMover = false;
+        [[nodiscard]] bool IsMover() const { return plainKind == 4 || (plainKind == 0 && isDerivedMover); }
     };
+    static_assert(offsetof(Entry, bounds) == 64, "an unchanged entry is read on one cache line");
     struct Contact {
         uint64_t a = 0, b = 0;            // collider ids, a the one attached first
         uint64_t orderA = 0, orderB = 0;  // their attach orders, orderA < orderB: the sort key
@@ -140,7 +147,7 @@ private:
 
     void EnsureFresh();
     void Refresh();
-    /// False when `e`'s shape must be computed again; true (and nothing changed) otherwise.
+    /// For a live entry: false when `e`'s shape must be computed again; true (and nothing changed) otherwise.
     [[nodiscard]] static bool IsShapeCurrent(const Entry& e);
     static void RecordShapeInputs(Entry& e);
     /// `mayHaveSwitched`: liveness may have changed since the last refresh. `shapeCurrent`: the

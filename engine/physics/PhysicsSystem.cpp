@@ -73,13 +73,14 @@ void PhysicsSystem::AddCollider(Collider* collider) {
     e.order = collider->AttachOrder();
     e.transform = &collider->gameObject()->transform();
     e.serial = nextSerial++;
-    e.isMover = dynamic_cast<CharacterMover*>(collider) != nullptr;
+    const bool isMover = dynamic_cast<CharacterMover*>(collider) != nullptr;
     const std::type_info& type = typeid(*collider);
     e.plainKind = type == typeid(BoxCollider)       ? 1
                   : type == typeid(SphereCollider)  ? 2
                   : type == typeid(CapsuleCollider) ? 3
                   : type == typeid(CharacterMover)  ? 4
                                                     : 0;
+    e.isDerivedMover = isMover && e.plainKind == 0;
     collider->registration.index = static_cast<int>(entries.size());
     collider->registration.serial = e.serial;
     int layer = collider->gameObject()->layer;
@@ -142,16 +143,15 @@ void PhysicsSystem::EnsureFresh() {
 // Kept in line: it runs for every shape computed.
 inline void PhysicsSystem::RecordShapeInputs(Entry& e) {
     ShapeInputs& in = e.inputs;
-    in.isRecorded = e.plainKind != 0;
     in.center = e.collider->center;
     in.sizes = ShapeSizes(*e.collider, e.plainKind);
     in.poseVersion = e.transform->PoseVersion();
 }
 
-// Only the refresh asks, once per entry, so it is kept in line there.
+// Only the refresh asks, once per live entry, so it is kept in line there.
 inline bool PhysicsSystem::IsShapeCurrent(const Entry& e) {
     const ShapeInputs& in = e.inputs;
-    return in.isRecorded && e.transform->PoseVersion() == in.poseVersion &&
+    return e.plainKind != 0 && e.transform->PoseVersion() == in.poseVersion &&
            SameBits(e.collider->center, in.center) && SameBits(ShapeSizes(*e.collider, e.plainKind), in.sizes);
 }
 
@@ -171,7 +171,6 @@ inline void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool may
         e.carrierObject = nullptr;
     }
     if (!e.live) {
-        e.inputs.isRecorded = false;
         e.canPair = false;
         return;
     }
@@ -216,7 +215,7 @@ void PhysicsSystem::Refresh() {
             if (b->IsActiveAndEnabled())
                 listedCarriers.push_back({b->gameObject(), b, b, static_cast<uint32_t>(listedCarriers.size())});
         for (const Entry& e : entries)
-            if (e.isMover && e.collider->IsActiveAndEnabled())
+            if (e.IsMover() && e.collider->IsActiveAndEnabled())
                 listedCarriers.push_back(
                     {e.collider->gameObject(), e.collider, nullptr, static_cast<uint32_t>(listedCarriers.size())});
     }
