@@ -123,6 +123,9 @@ private:
         bool canPair = false;  // CanPairTriggers, kept with the bounds
         Bounds bounds;
         WorldShape shape;
+        // carrierObject is the collider's own object, so the carrier stands while the carriers do;
+        // kept beside the shape, which the refresh of a moved collider writes anyway.
+        bool isCarriedByOwnObject = false;
         uint64_t id = 0;
         uint64_t order = 0;  // the collider's attach order: pairs and queries are sorted by it
         SceneObject* carrierObject = nullptr;

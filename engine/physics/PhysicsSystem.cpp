@@ -164,11 +164,12 @@ inline void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool may
     if (e.live && wasLive && !carriersChanged && shapeCurrent) return;
     // A collider carried by its own object keeps that carrier while the carriers are as they were;
     // one carried from a parent may have been moved under another.
-    const bool keepsCarrier = e.live && wasLive && !carriersChanged && e.carrierObject == e.collider->gameObject();
+    const bool keepsCarrier = e.live && wasLive && !carriersChanged && e.isCarriedByOwnObject;
     if (!keepsCarrier) {
         e.carrier = nullptr;
         e.body = nullptr;
         e.carrierObject = nullptr;
+        e.isCarriedByOwnObject = false;
     }
     if (!e.live) {
         e.canPair = false;
@@ -193,6 +194,7 @@ inline void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool may
         e.carrier = found->carrier;
         e.body = found->body;
         e.carrierObject = t->gameObject();
+        e.isCarriedByOwnObject = t->gameObject() == e.collider->gameObject();
         break;
     }
 }
