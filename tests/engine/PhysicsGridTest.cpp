@@ -78,3 +78,35 @@ TEST(PhysicsGrid, KeptThroughRegistrationsItVisitsAsOneFiledAfresh) {
         ASSERT_EQ(Visits(kept), Visits(fresh));
     }
 }
+
+// Taken out, or filed as too large, an entry keeps no range: placed again in the cells it sat in
+// before, it is filed there again rather than taken as never having left.
+TEST(PhysicsGrid, AnEntryTakenOutAndPlacedBackWhereItWasIsFoundThere) {
+    const engine::Bounds small{{1.0f, 0.0f, 1.0f}, {2.0f, 1.0f, 2.0f}};
+    const engine::Bounds wide{{-200.0f, 0.0f, -200.0f}, {200.0f, 1.0f, 200.0f}};
+    auto found = [&small](engine::Grid& grid) {
+        std::vector<int> met;
+        grid.Query(small, [&](int e) { met.push_back(e); });
+        return met;
+    };
+    engine::Grid grid;
+    grid.AddEntry();
+    grid.AddEntry();
+    grid.Place(0, small);
+    grid.Place(1, small);
+    grid.Remove(0);
+    grid.Place(0, small);
+    grid.SortCells();
+    EXPECT_EQ(found(grid), (std::vector<int>{0, 1}));
+    grid.Place(0, wide);
+    grid.Place(0, small);
+    EXPECT_TRUE(grid.IsInCells(0));
+    // Entry 1 takes entry 0's number and keeps its cells; placed again where it was, it stays.
+    grid.RemoveEntry(0);
+    grid.Place(0, small);
+    grid.SortCells();
+    EXPECT_EQ(found(grid), (std::vector<int>{0}));
+    grid.Remove(0);
+    grid.Place(0, small);
+    EXPECT_EQ(found(grid), (std::vector<int>{0}));
+}
