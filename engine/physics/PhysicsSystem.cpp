@@ -49,6 +49,22 @@ Vec3 ShapeSizes(const Collider& c, uint8_t kind) {
     if (kind == 2) return {static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f};
     return {};
 }
+
+// SameBits(ShapeSizes(c, kind), recorded) for sizes ShapeSizes recorded for the same kind, whose
+// unused places are always zero: only the places in use are compared.
+bool HasSizes(const Collider& c, uint8_t kind, const Vec3& recorded) {
+    if (kind == 1) return SameBits(static_cast<const BoxCollider&>(c).size, recorded);
+    if (kind == 4) {
+        const auto& mover = static_cast<const CharacterMover&>(c);
+        return SameBits(mover.radius, recorded.x) && SameBits(mover.height, recorded.y);
+    }
+    if (kind == 3) {
+        const auto& capsule = static_cast<const CapsuleCollider&>(c);
+        return SameBits(capsule.radius, recorded.x) && SameBits(capsule.height, recorded.y);
+    }
+    if (kind == 2) return SameBits(static_cast<const SphereCollider&>(c).radius, recorded.x);
+    return false;
+}
 }  // namespace
 
 bool PhysicsSystem::Contact::operator<(const Contact& o) const {
@@ -152,7 +168,7 @@ inline void PhysicsSystem::RecordShapeInputs(Entry& e) {
 inline bool PhysicsSystem::IsShapeCurrent(const Entry& e) {
     const ShapeInputs& in = e.inputs;
     return e.plainKind != 0 && e.transform->PoseVersion() == in.poseVersion &&
-           SameBits(e.collider->center, in.center) && SameBits(ShapeSizes(*e.collider, e.plainKind), in.sizes);
+           SameBits(e.collider->center, in.center) && HasSizes(*e.collider, e.plainKind, in.sizes);
 }
 
 // Called from the refresh loop alone, so it is kept in line there.
