@@ -122,7 +122,11 @@ struct Sweep {
 };
 }  // namespace
 
-WorldShape CharacterMover::Shape() const { return ShapeOn(*transform()); }
+WorldShape CharacterMover::Shape() const {
+    WorldShape s;
+    PlaceShape(*transform(), s);
+    return s;
+}
 
 Bounds CharacterMover::WorldBounds() const { return Shape().ComputeBounds(); }
 

@@ -35,8 +35,9 @@ public:
 
     [[nodiscard]] Bounds WorldBounds() const override;
     [[nodiscard]] WorldShape Shape() const override;
-    /// Shape() placed by `t`, which must be this mover's own transform.
-    [[nodiscard]] WorldShape ShapeOn(const Transform& t) const;
+    /// Writes the capsule fields of Shape() (kind, centre, axis, radius, half segment) into `s`,
+    /// placed by `t`, which must be this mover's own transform; the box fields are left alone.
+    void PlaceShape(const Transform& t, WorldShape& s) const;
 
 private:
     bool isGrounded = false;
@@ -45,16 +46,14 @@ private:
 };
 
 // Inline: the physics refresh places every mover that moved.
-inline WorldShape CharacterMover::ShapeOn(const Transform& t) const {
+inline void CharacterMover::PlaceShape(const Transform& t, WorldShape& s) const {
     const Vec3 k = t.LossyScale();
     const float horizontal = std::max(std::fabs(k.x), std::fabs(k.z));
-    WorldShape s;
     s.kind = ShapeKind::Capsule;
     s.center = t.TransformPoint(center);
     s.axis = Vec3::Up();
     s.radius = std::fabs(radius) * horizontal;
     s.halfSegment = std::max(0.0f, std::fabs(height) * std::fabs(k.y) * 0.5f - s.radius);
-    return s;
 }
 
 }  // namespace engine

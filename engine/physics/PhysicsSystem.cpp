@@ -171,6 +171,13 @@ inline bool PhysicsSystem::IsShapeCurrent(const Entry& e) {
            SameBits(e.collider->center, in.center) && HasSizes(*e.collider, e.plainKind, in.sizes);
 }
 
+// Kept in line: the refresh files every collider that moved.
+inline void PhysicsSystem::FileEntry(size_t index) {
+    const Entry& e = entries[index];
+    if (e.live) grid.Place(static_cast<int>(index), e.bounds);
+    else grid.Remove(static_cast<int>(index));
+}
+
 // Called from the refresh loop alone, so it is kept in line there.
 inline void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool mayHaveSwitched, bool shapeCurrent) {
     const bool wasLive = e.live;
@@ -193,7 +200,8 @@ inline void PhysicsSystem::RefreshEntry(Entry& e, bool carriersChanged, bool may
     }
     // Only the carriers changed for a collider whose inputs are as they were: its shape stands.
     if (!shapeCurrent && e.plainKind == 4) {
-        e.shape = static_cast<const CharacterMover&>(*e.collider).ShapeOn(*e.transform);
+        // A mover entry's box fields only ever hold the defaults its Shape() leaves.
+        static_cast<const CharacterMover&>(*e.collider).PlaceShape(*e.transform, e.shape);
         e.bounds = e.shape.CoreBounds();
         e.canPair = CanPairTriggers(e);
         RecordShapeInputs(e);
@@ -289,12 +297,6 @@ const PhysicsSystem::Carrier* PhysicsSystem::FindCarrier(const SceneObject* obje
         return std::less<const SceneObject*>()(c.object, o);
     });
     return it != carriers.end() && it->object == object ? &*it : nullptr;
-}
-
-void PhysicsSystem::FileEntry(size_t index) {
-    const Entry& e = entries[index];
-    if (e.live) grid.Place(static_cast<int>(index), e.bounds);
-    else grid.Remove(static_cast<int>(index));
 }
 
 void PhysicsSystem::UpdateCollider(Collider* collider) {
