@@ -287,9 +287,10 @@ size_t GridPlanner::BeginField(const NavGrid& grid, uint32_t goal) {
     f.goal = goal;
     f.lastUse = query;
     f.cost.assign(grid.CellCount(), kNoCost);
-    for (std::vector<uint32_t>& bucket : buckets) bucket.clear();
+    for (Bucket& bucket : buckets) bucket.count = 0;
     f.cost[goal] = 0;
-    buckets[0].push_back(goal);
+    buckets[0].MakeRoom(1);
+    buckets[0].cells[buckets[0].count++] = goal;
     building = Building{&grid, grid.Revision(), slot, 0, 0, 1};
     return slot;
 }
@@ -298,7 +299,7 @@ bool GridPlanner::ContinueField(size_t budget) {
     if (!building) return false;
     Building& b = *building;
     GoalField& f = fields[b.slot];
-    std::vector<uint32_t>& cost = f.cost;
+    uint32_t* const cost = f.cost.data();
     const NavGrid& grid = *b.grid;
     const int width = grid.Width();
     int32_t offset[8];
@@ -307,38 +308,63 @@ bool GridPlanner::ContinueField(size_t budget) {
     // Cheapest cell first through buckets by cost: the moves go both ways, so the cost of
     // walking out from the goal is the cost of walking in to it. A step never lands in the
     // bucket being read, so the build can stop between any two cells and go on from there.
-    for (size_t taken = 0; b.waiting > 0 && taken < budget;) {
-        std::vector<uint32_t>& bucket = buckets[b.cost % kBucketCount];
-        // Every cell of the bucket costs b.cost, so its side and diagonal steps land in two
-        // buckets known before the first.
-        const uint32_t d = b.cost;
-        const uint32_t sideCost = d + kFieldSide, diagonalCost = d + kFieldDiagonal;
-        std::vector<uint32_t>& sideBucket = buckets[sideCost % kBucketCount];
-        std::vector<uint32_t>& diagonalBucket = buckets[diagonalCost % kBucketCount];
-        for (; b.next < bucket.size() && taken < budget; ++b.next, ++taken) {
-            const uint32_t c = bucket[b.next];
-            if (cost[c] != d) continue;  // reached more cheaply since it was put here
-            // Sides (steps 0-3) first, then diagonals (4-7), each into its own bucket.
-            auto step = [&](uint32_t steps, uint32_t stepCost, std::vector<uint32_t>& into) {
-                for (; steps != 0; steps &= steps - 1) {
+    // Kept in locals while the loop runs, written back when it stops.
+    uint32_t d = b.cost;
+    size_t at = d % kBucketCount;
+    size_t next = b.next;
+    size_t waiting = b.waiting;
+    for (size_t taken = 0; waiting > 0 && taken < budget;) {
+        Bucket& bucket = buckets[at];
+        if (next < bucket.count) {
+            // Every cell of the bucket costs d, so its side and diagonal steps land in two
+            // buckets known before the first; each gets room for four steps a cell first.
+            const uint32_t sideCost = d + kFieldSide, diagonalCost = d + kFieldDiagonal;
+            Bucket& sideBucket = buckets[(at + kFieldSide) % kBucketCount];
+            Bucket& diagonalBucket = buckets[(at + kFieldDiagonal) % kBucketCount];
+            const size_t end = std::min(bucket.count, next + (budget - taken));
+            sideBucket.MakeRoom(4 * (end - next));
+            diagonalBucket.MakeRoom(4 * (end - next));
+            const uint32_t* const read = bucket.cells.data();
+            uint32_t* const sideStart = sideBucket.cells.data() + sideBucket.count;
+            uint32_t* const diagonalStart = diagonalBucket.cells.data() + diagonalBucket.count;
+            uint32_t* side = sideStart;
+            uint32_t* diagonal = diagonalStart;
+            taken += end - next;
+            for (; next < end; ++next) {
+                const uint32_t c = read[next];
+                if (cost[c] != d) continue;  // reached more cheaply since it was put here
+                // Sides (steps 0-3) first, then diagonals (4-7), each into its own bucket.
+                const uint32_t moves = grid.MovesFrom(c);
+                for (uint32_t steps = moves & 0x0fu; steps != 0; steps &= steps - 1) {
                     const uint32_t n = c + static_cast<uint32_t>(offset[std::countr_zero(steps)]);
-                    if (stepCost >= cost[n]) continue;
-                    cost[n] = stepCost;
-                    into.push_back(n);
-                    ++b.waiting;
+                    if (sideCost >= cost[n]) continue;
+                    cost[n] = sideCost;
+                    *side++ = n;
                 }
-            };
-            const uint32_t moves = grid.MovesFrom(c);
-            step(moves & 0x0fu, sideCost, sideBucket);
-            step(moves & 0xf0u, diagonalCost, diagonalBucket);
+                for (uint32_t steps = moves & 0xf0u; steps != 0; steps &= steps - 1) {
+                    const uint32_t n = c + static_cast<uint32_t>(offset[std::countr_zero(steps)]);
+                    if (diagonalCost >= cost[n]) continue;
+                    cost[n] = diagonalCost;
+                    *diagonal++ = n;
+                }
+            }
+            const size_t sidePut = static_cast<size_t>(side - sideStart);
+            const size_t diagonalPut = static_cast<size_t>(diagonal - diagonalStart);
+            sideBucket.count += sidePut;
+            diagonalBucket.count += diagonalPut;
+            waiting += sidePut + diagonalPut;
+            if (next < bucket.count) break;
         }
-        if (b.next < bucket.size()) break;
-        b.waiting -= bucket.size();
-        bucket.clear();
-        b.next = 0;
-        ++b.cost;
+        waiting -= bucket.count;
+        bucket.count = 0;
+        next = 0;
+        ++d;
+        at = at + 1 == kBucketCount ? 0 : at + 1;
     }
-    if (b.waiting > 0) return true;
+    b.cost = d;
+    b.next = next;
+    b.waiting = waiting;
+    if (waiting > 0) return true;
     f.grid = b.grid;
     f.revision = b.revision;
     building.reset();

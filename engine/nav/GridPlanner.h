@@ -7,6 +7,7 @@
 // the cell paths it found by start and goal cell, so the same search again is not run again.
 // A query may also run over several calls, a number of cells at a time (StartPath, ContinuePath).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -188,7 +189,17 @@ private:
     const NavGrid* keptGrid = nullptr;
     uint64_t keptRevision = 0;
     std::vector<LongGoal> longGoals;  // oldest first
-    std::vector<uint32_t> buckets[42];  // the field's cells by cost modulo 42 (costs step by 29 or 41)
+    // Cells of one field cost: the first `count` of `cells`; the rest is room written in place,
+    // so a step is a plain store.
+    struct Bucket {
+        std::vector<uint32_t> cells;
+        size_t count = 0;
+        /// Grows `cells` so that `more` cells fit after the first `count`.
+        void MakeRoom(size_t more) {
+            if (cells.size() < count + more) cells.resize(std::max(count + more, 2 * cells.size()));
+        }
+    };
+    Bucket buckets[42];  // the field's cells by cost modulo 42 (costs step by 29 or 41)
     // The field being made: its grid, slot, the cost whose bucket is being read, the next entry
     // of that bucket, and the entries in every bucket not yet read.
     struct Building {
