@@ -304,6 +304,15 @@ bool GridPlanner::ContinueField(size_t budget) {
     const int width = grid.Width();
     int32_t offset[8];
     for (int k = 0; k < 8; ++k) offset[k] = NavGrid::kStepX[k] + NavGrid::kStepZ[k] * width;
+    // Cells strictly between these two have all eight neighbours' indices on the grid.
+    const uint32_t interiorFirst = static_cast<uint32_t>(width);
+    const uint32_t interiorEnd = static_cast<uint32_t>(grid.CellCount()) - static_cast<uint32_t>(width) - 1;
+    const ptrdiff_t row = width;  // the steps' offsets as above, written out for the interior
+    static_assert(NavGrid::kStepX[0] == 1 && NavGrid::kStepX[1] == -1 && NavGrid::kStepZ[2] == 1 &&
+                      NavGrid::kStepZ[3] == -1 && NavGrid::kStepX[4] == 1 && NavGrid::kStepZ[4] == 1 &&
+                      NavGrid::kStepX[5] == -1 && NavGrid::kStepZ[5] == 1 && NavGrid::kStepX[6] == 1 &&
+                      NavGrid::kStepZ[6] == -1 && NavGrid::kStepX[7] == -1 && NavGrid::kStepZ[7] == -1,
+                  "the interior comparisons below follow the grid's step order");
 
     // Cheapest cell first through buckets by cost: the moves go both ways, so the cost of
     // walking out from the goal is the cost of walking in to it. A step never lands in the
@@ -333,17 +342,37 @@ bool GridPlanner::ContinueField(size_t budget) {
             for (; next < end; ++next) {
                 const uint32_t c = read[next];
                 if (cost[c] != d) continue;  // reached more cheaply since it was put here
-                // Sides (steps 0-3) first, then diagonals (4-7), each into its own bucket.
+                // The steps that lower a neighbour's cost. The eight neighbours are distinct
+                // cells, so all can be compared before any is lowered; off the border rows
+                // all eight lie on the grid and are compared without a branch.
                 const uint32_t moves = grid.MovesFrom(c);
-                for (uint32_t steps = moves & 0x0fu; steps != 0; steps &= steps - 1) {
+                uint32_t lower = 0;
+                if (c > interiorFirst && c < interiorEnd) {
+                    const uint32_t* const around = cost + c;
+                    lower = static_cast<uint32_t>(sideCost < around[1]) |
+                            static_cast<uint32_t>(sideCost < around[-1]) << 1 |
+                            static_cast<uint32_t>(sideCost < around[row]) << 2 |
+                            static_cast<uint32_t>(sideCost < around[-row]) << 3 |
+                            static_cast<uint32_t>(diagonalCost < around[row + 1]) << 4 |
+                            static_cast<uint32_t>(diagonalCost < around[row - 1]) << 5 |
+                            static_cast<uint32_t>(diagonalCost < around[-row + 1]) << 6 |
+                            static_cast<uint32_t>(diagonalCost < around[-row - 1]) << 7;
+                    lower &= moves;
+                } else {
+                    for (uint32_t steps = moves; steps != 0; steps &= steps - 1) {
+                        const int k = std::countr_zero(steps);
+                        const uint32_t n = c + static_cast<uint32_t>(offset[k]);
+                        if ((k < 4 ? sideCost : diagonalCost) < cost[n]) lower |= 1u << k;
+                    }
+                }
+                // Sides (steps 0-3) first, then diagonals (4-7), each into its own bucket.
+                for (uint32_t steps = lower & 0x0fu; steps != 0; steps &= steps - 1) {
                     const uint32_t n = c + static_cast<uint32_t>(offset[std::countr_zero(steps)]);
-                    if (sideCost >= cost[n]) continue;
                     cost[n] = sideCost;
                     *side++ = n;
                 }
-                for (uint32_t steps = moves & 0xf0u; steps != 0; steps &= steps - 1) {
+                for (uint32_t steps = lower & 0xf0u; steps != 0; steps &= steps - 1) {
                     const uint32_t n = c + static_cast<uint32_t>(offset[std::countr_zero(steps)]);
-                    if (diagonalCost >= cost[n]) continue;
                     cost[n] = diagonalCost;
                     *diagonal++ = n;
                 }
