@@ -27,6 +27,8 @@ constexpr float kFieldMargin = 0.05f;
 constexpr size_t kLongGoalCount = 32;
 constexpr size_t kBucketCount = 42;  // more than the longest step, so a step never lands in its own bucket
 constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
+// Children per entry of the open list: a shallower list moves fewer entries per pop.
+constexpr uint32_t kHeapArity = 4;
 
 // The grid's steps, sides first: of two equally short ways into a cell, the one found first is kept.
 constexpr float kStepCost[8] = {1.0f, 1.0f, 1.0f, 1.0f, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
@@ -69,15 +71,17 @@ uint64_t GridPlanner::Key(float f, float h) {
 }
 
 void GridPlanner::SiftUp(uint32_t pos, OpenEntry entry) {
+    OpenEntry* const list = heap.data();
+    Node* const node = nodes.data();
     while (pos > 0) {
-        const uint32_t up = (pos - 1) / 2;
-        if (!PopsBefore(entry, heap[up])) break;
-        heap[pos] = heap[up];
-        nodes[heap[pos].cell].heapPos = pos;
+        const uint32_t up = (pos - 1) / kHeapArity;
+        if (!PopsBefore(entry, list[up])) break;
+        list[pos] = list[up];
+        node[list[pos].cell].heapPos = pos;
         pos = up;
     }
-    heap[pos] = entry;
-    nodes[entry.cell].heapPos = pos;
+    list[pos] = entry;
+    node[entry.cell].heapPos = pos;
 }
 
 void GridPlanner::Push(uint32_t cell, uint64_t key) {
@@ -85,40 +89,44 @@ void GridPlanner::Push(uint32_t cell, uint64_t key) {
     SiftUp(static_cast<uint32_t>(heap.size() - 1), {key, cell});
 }
 
+inline void GridPlanner::SinkHole(OpenEntry entry) {
+    const uint32_t size = static_cast<uint32_t>(heap.size());
+    OpenEntry* const list = heap.data();
+    Node* const node = nodes.data();
+    uint32_t pos = 0;
+    for (uint32_t child = 1; child < size; child = kHeapArity * pos + 1) {
+        const OpenEntry* c = list + child;
+        if (child + kHeapArity <= size) {
+            // The first of four: two pairs, then their winners.
+            const OpenEntry* a = PopsBefore(c[1], c[0]) ? c + 1 : c;
+            const OpenEntry* b = PopsBefore(c[3], c[2]) ? c + 3 : c + 2;
+            c = PopsBefore(*b, *a) ? b : a;
+        } else {
+            for (const OpenEntry* o = c + 1; o < list + size; ++o)
+                if (PopsBefore(*o, *c)) c = o;
+        }
+        child = static_cast<uint32_t>(c - list);
+        list[pos] = *c;
+        node[c->cell].heapPos = pos;
+        pos = child;
+    }
+    SiftUp(pos, entry);
+}
+
 uint32_t GridPlanner::PopFirst() {
     const uint32_t first = heap.front().cell;
     const OpenEntry last = heap.back();
     heap.pop_back();
-    const uint32_t size = static_cast<uint32_t>(heap.size());
-    if (size == 0) return first;
-    // The last entry nearly always belongs near the bottom: walk the hole down to a leaf along
-    // the earlier children (one comparison a level), then sift the last entry up from there.
-    uint32_t pos = 0;
-    for (uint32_t child = 1; child < size; child = 2 * pos + 1) {
-        if (child + 1 < size) child += static_cast<uint32_t>(PopsBefore(heap[child + 1], heap[child]));
-        heap[pos] = heap[child];
-        nodes[heap[pos].cell].heapPos = pos;
-        pos = child;
-    }
-    SiftUp(pos, last);
+    if (heap.empty()) return first;
+    // The last entry nearly always belongs near the bottom.
+    SinkHole(last);
     return first;
 }
 
 uint32_t GridPlanner::ReplaceFirst(OpenEntry entry) {
     const uint32_t first = heap.front().cell;
-    const uint32_t size = static_cast<uint32_t>(heap.size());
-    // A cell just opened mostly belongs near the top: it moves down only past children that
-    // pop before it.
-    uint32_t pos = 0;
-    for (uint32_t child = 1; child < size; child = 2 * pos + 1) {
-        if (child + 1 < size) child += static_cast<uint32_t>(PopsBefore(heap[child + 1], heap[child]));
-        if (!PopsBefore(heap[child], entry)) break;
-        heap[pos] = heap[child];
-        nodes[heap[pos].cell].heapPos = pos;
-        pos = child;
-    }
-    heap[pos] = entry;
-    nodes[entry.cell].heapPos = pos;
+    // The held cell it replaces pops after the first, and mostly after nearly every entry.
+    SinkHole(entry);
     return first;
 }
 

@@ -1,4 +1,4 @@
-// A* over a NavGrid (8-connected, no corner cutting, octile heuristic, an indexed binary-heap
+// A* over a NavGrid (8-connected, no corner cutting, octile heuristic, an indexed 4-ary heap
 // open list, generation-stamped nodes) followed by line-of-sight smoothing. Buffers are kept between
 // queries, so repeated queries do not allocate; the same grid and query give the same path.
 // A goal searched long for a second time gets a distance field (a lower bound of the cost from
@@ -174,6 +174,9 @@ private:
     void Push(uint32_t cell, uint64_t key);
     /// Moves the entry at `pos` toward the root past every entry it pops before.
     void SiftUp(uint32_t pos, OpenEntry entry);
+    /// Walks the hole at the root down to a leaf along the entries that pop first, then sifts
+    /// `entry` up from there.
+    [[gnu::always_inline]] inline void SinkHole(OpenEntry entry);
     [[nodiscard]] uint32_t PopFirst();
     /// Takes the first entry off the list and puts `entry` in, in one pass; returns the first's cell.
     [[nodiscard]] uint32_t ReplaceFirst(OpenEntry entry);
