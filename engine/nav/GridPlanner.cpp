@@ -33,12 +33,15 @@ constexpr uint32_t kHeapArity = 4;
 // The grid's steps, sides first: of two equally short ways into a cell, the one found first is kept.
 constexpr float kStepCost[8] = {1.0f, 1.0f, 1.0f, 1.0f, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
 
-/// Octile distance in cell units: exact on an empty 8-connected grid, so never an overestimate.
-float Octile(int ax, int az, int bx, int bz) {
-    int dx = std::abs(ax - bx), dz = std::abs(az - bz);
+/// Octile length of a step of `dx` by `dz` cells.
+float OctileSpan(int dx, int dz) {
+    dx = std::abs(dx), dz = std::abs(dz);
     int lo = std::min(dx, dz), hi = std::max(dx, dz);
     return static_cast<float>(hi - lo) + kDiagonal * static_cast<float>(lo);
 }
+
+/// Octile distance in cell units: exact on an empty 8-connected grid, so never an overestimate.
+float Octile(int ax, int az, int bx, int bz) { return OctileSpan(ax - bx, az - bz); }
 
 float FlatDistance(Vec3 a, Vec3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -471,6 +474,7 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
     const uint32_t goal = q.goal;
     const size_t limit = q.limit;
     size_t taken = q.taken;  // kept in a local while the loop runs, written back when it stops
+    Node* const nodeAt = nodes.data();  // never resized while a search runs
 
     // The best cell opened by the last expansion is held back from the open list: most often it
     // is the very next one taken (the search heads on toward the goal), and then it never goes
@@ -513,7 +517,7 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
         } else {
             cur = PopFirst();
         }
-        Node& node = nodes[cur];
+        Node& node = nodeAt[cur];
         node.mark = closed;
         ++expanded;
         if (cur == goal) {
@@ -526,14 +530,15 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
             Finish(out);
             return Progress::kDone;
         }
-        const int x = static_cast<int>(cur % static_cast<uint32_t>(width));
-        const int z = static_cast<int>(cur / static_cast<uint32_t>(width));
+        // The cell's offset from the goal; a neighbour's is one step more.
+        const int toGoalX = static_cast<int>(cur % static_cast<uint32_t>(width)) - gx;
+        const int toGoalZ = static_cast<int>(cur / static_cast<uint32_t>(width)) - gz;
         const float g = node.g;
         // The grid keeps each cell's walkable steps (no corner cutting), in step order.
         for (uint32_t steps = grid.MovesFrom(cur); steps != 0; steps &= steps - 1) {
             const int k = std::countr_zero(steps);
             const uint32_t ni = cur + static_cast<uint32_t>(offset[k]);
-            Node& n = nodes[ni];
+            Node& n = nodeAt[ni];
             if (n.mark == closed) continue;
             const float ng = g + kStepCost[k];
             const bool isOpen = n.mark == open;
@@ -542,7 +547,7 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
             if (fieldCost != nullptr && ng + static_cast<float>(fieldCost[ni]) * kFieldUnit > bound) continue;
             n.g = ng;
             n.parent = cur;
-            const float h = Octile(x + NavGrid::kStepX[k], z + NavGrid::kStepZ[k], gx, gz);
+            const float h = OctileSpan(toGoalX + NavGrid::kStepX[k], toGoalZ + NavGrid::kStepZ[k]);
             const OpenEntry entry{Key(ng + h, h), ni};
             if (isOpen) {
                 // Open cells are all in the list: the one held was opened by this expansion.
