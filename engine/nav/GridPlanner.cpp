@@ -30,6 +30,13 @@ constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
 // Children per entry of the open list: a shallower list moves fewer entries per pop.
 constexpr uint32_t kHeapArity = 4;
 
+// Line tests kept by their cells: 2^13 slots, each the cells' indices and the answer.
+constexpr uint32_t kLineSlotBits = 13;
+constexpr size_t kLineSlots = size_t{1} << kLineSlotBits;
+constexpr uint64_t kNoLine = std::numeric_limits<uint64_t>::max();
+static_assert(uint64_t{NavGrid::kMaxCellsPerSide} * NavGrid::kMaxCellsPerSide < (uint64_t{1} << 31),
+              "a slot keeps both cell indices and the answer in 64 bits");
+
 // The grid's steps, sides first: of two equally short ways into a cell, the one found first is kept.
 constexpr float kStepCost[8] = {1.0f, 1.0f, 1.0f, 1.0f, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
 
@@ -597,12 +604,32 @@ void GridPlanner::Smooth(const NavGrid& grid, Vec3 first, Vec3 last, NavPath& ou
     };
     PushDistinct(out.points, first);
     Vec3 anchor = first;
+    bool anchorIsCell = false;  // after the first corner the anchor is always a cell's centre
+    size_t anchorAt = 0;
     for (size_t k = 2; k < n; ++k) {
-        if (grid.IsLineWalkable(anchor, point(k))) continue;
+        const bool inSight = anchorIsCell && k + 1 < n ? IsCellLineWalkable(grid, cells[anchorAt], cells[k])
+                                                       : grid.IsLineWalkable(anchor, point(k));
+        if (inSight) continue;
         anchor = point(k - 1);
+        anchorIsCell = true;
+        anchorAt = k - 1;
         PushDistinct(out.points, anchor);
     }
     PushDistinct(out.points, last);
+}
+
+bool GridPlanner::IsCellLineWalkable(const NavGrid& grid, uint32_t from, uint32_t to) {
+    if (lineRevision != grid.Revision()) {
+        lineSeen.assign(kLineSlots, kNoLine);
+        lineRevision = grid.Revision();  // never shared by two grids, so it names the grid too
+    }
+    const uint64_t key = (static_cast<uint64_t>(from) << 32) | to;
+    const uint32_t hash = from * 0x9e3779b1u ^ to * 0x85ebca77u;
+    uint64_t& slot = lineSeen[hash >> (32 - kLineSlotBits)];
+    if (slot != kNoLine && slot >> 1 == key) return (slot & 1u) != 0;
+    const bool walkable = grid.IsLineWalkable(grid.CellCenter(from), grid.CellCenter(to));
+    slot = key << 1 | static_cast<uint64_t>(walkable);
+    return walkable;
 }
 
 }  // namespace engine

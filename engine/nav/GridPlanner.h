@@ -165,6 +165,10 @@ private:
     /// Ends the query going on: its path from `cells` into `out`.
     void Finish(NavPath& out);
     void Smooth(const NavGrid& grid, Vec3 first, Vec3 last, NavPath& out);
+    /// IsLineWalkable between the centres of two cells, answered from the tests kept for this
+    /// grid revision when the same pair was tested lately (kept paths and shared goals smooth
+    /// the same cells again).
+    bool IsCellLineWalkable(const NavGrid& grid, uint32_t from, uint32_t to);
 
     /// Lower f pops first, then lower h, then the lower cell index.
     [[nodiscard]] static bool PopsBefore(const OpenEntry& a, const OpenEntry& b) {
@@ -192,6 +196,8 @@ private:
     const NavGrid* keptGrid = nullptr;
     uint64_t keptRevision = 0;
     std::vector<LongGoal> longGoals;  // oldest first
+    std::vector<uint64_t> lineSeen;  // cells' indices << 1 | in sight, by a hash of the indices
+    uint64_t lineRevision = 0;
     // Cells of one field cost: the first `count` of `cells`; the rest is room written in place,
     // so a step is a plain store.
     struct Bucket {
