@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -473,9 +475,6 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
     const uint32_t open = 2 * query, closed = open + 1;
     const int width = grid.Width();
     const int gx = grid.XOf(q.goal), gz = grid.ZOf(q.goal);
-    // Flat index offsets of the grid's steps, in step order.
-    int32_t offset[8];
-    for (int k = 0; k < 8; ++k) offset[k] = NavGrid::kStepX[k] + NavGrid::kStepZ[k] * width;
     const uint32_t* fieldCost = q.fieldSlot >= 0 ? fields[static_cast<size_t>(q.fieldSlot)].cost.data() : nullptr;
     const float bound = q.bound;
     const uint32_t goal = q.goal;
@@ -541,17 +540,20 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
         const int toGoalX = static_cast<int>(cur % static_cast<uint32_t>(width)) - gx;
         const int toGoalZ = static_cast<int>(cur / static_cast<uint32_t>(width)) - gz;
         const float g = node.g;
-        // The grid keeps each cell's walkable steps (no corner cutting), in step order.
-        for (uint32_t steps = grid.MovesFrom(cur); steps != 0; steps &= steps - 1) {
-            const int k = std::countr_zero(steps);
-            const uint32_t ni = cur + static_cast<uint32_t>(offset[k]);
+        // The grid keeps each cell's walkable steps (no corner cutting); they are taken in step
+        // order, each written out with its own offset and cost.
+        const uint32_t moves = grid.MovesFrom(cur);
+        auto visit = [&](auto step) {
+            constexpr int k = decltype(step)::value;
+            if ((moves & (1u << k)) == 0) return;
+            const uint32_t ni = cur + static_cast<uint32_t>(NavGrid::kStepX[k] + NavGrid::kStepZ[k] * width);
             Node& n = nodeAt[ni];
-            if (n.mark == closed) continue;
+            if (n.mark == closed) return;
             const float ng = g + kStepCost[k];
             const bool isOpen = n.mark == open;
-            if (isOpen && ng >= n.g) continue;
+            if (isOpen && ng >= n.g) return;
             // Through this cell the path would cost more than the shortest one can.
-            if (fieldCost != nullptr && ng + static_cast<float>(fieldCost[ni]) * kFieldUnit > bound) continue;
+            if (fieldCost != nullptr && ng + static_cast<float>(fieldCost[ni]) * kFieldUnit > bound) return;
             n.g = ng;
             n.parent = cur;
             const float h = OctileSpan(toGoalX + NavGrid::kStepX[k], toGoalZ + NavGrid::kStepZ[k]);
@@ -559,7 +561,7 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
             if (isOpen) {
                 // Open cells are all in the list: the one held was opened by this expansion.
                 SiftUp(n.heapPos, entry);
-                continue;
+                return;
             }
             n.mark = open;
             if (!holding) {
@@ -571,7 +573,10 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
             } else {
                 Push(ni, entry.key);
             }
-        }
+        };
+        [&]<int... k>(std::integer_sequence<int, k...>) {
+            (visit(std::integral_constant<int, k>{}), ...);
+        }(std::make_integer_sequence<int, 8>{});
     }
     assert(false && "the goal is in the start's area, so it must be found");
     going.reset();
