@@ -1,12 +1,17 @@
 #include "engine/nav/GridPlanner.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cmath>
 #include <limits>
 #include <type_traits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -31,6 +36,19 @@ constexpr size_t kBucketCount = 42;  // more than the longest step, so a step ne
 constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
 // Children per entry of the open list: a shallower list moves fewer entries per pop.
 constexpr uint32_t kHeapArity = 4;
+
+// The steps of a cell's row below, own row and row above, by the lanes (bits 0-2: the cell
+// left of its column, the column, the cell right of it) whose neighbour a step would lower.
+constexpr std::array<uint8_t, 8> RowSteps(uint8_t left, uint8_t middle, uint8_t right) {
+    std::array<uint8_t, 8> steps{};
+    for (size_t lanes = 0; lanes < 8; ++lanes)
+        steps[lanes] = static_cast<uint8_t>(((lanes & 1) != 0 ? left : 0) | ((lanes & 2) != 0 ? middle : 0) |
+                                            ((lanes & 4) != 0 ? right : 0));
+    return steps;
+}
+constexpr std::array<uint8_t, 8> kBelowSteps = RowSteps(1u << 7, 1u << 3, 1u << 6);
+constexpr std::array<uint8_t, 8> kSameRowSteps = RowSteps(1u << 1, 0, 1u << 0);
+constexpr std::array<uint8_t, 8> kAboveSteps = RowSteps(1u << 5, 1u << 2, 1u << 4);
 
 // Line tests kept by their cells: 2^13 slots, each the cells' indices and the answer.
 constexpr uint32_t kLineSlotBits = 13;
@@ -324,9 +342,10 @@ bool GridPlanner::ContinueField(size_t budget) {
     const int width = grid.Width();
     int32_t offset[8];
     for (int k = 0; k < 8; ++k) offset[k] = NavGrid::kStepX[k] + NavGrid::kStepZ[k] * width;
-    // Cells strictly between these two have all eight neighbours' indices on the grid.
+    // Cells strictly between these two have all eight neighbours' indices on the grid, and
+    // one more cell after the last of them.
     const uint32_t interiorFirst = static_cast<uint32_t>(width);
-    const uint32_t interiorEnd = static_cast<uint32_t>(grid.CellCount()) - static_cast<uint32_t>(width) - 1;
+    const uint32_t interiorEnd = static_cast<uint32_t>(grid.CellCount()) - static_cast<uint32_t>(width) - 2;
     const ptrdiff_t row = width;  // the steps' offsets as above, written out for the interior
     static_assert(NavGrid::kStepX[0] == 1 && NavGrid::kStepX[1] == -1 && NavGrid::kStepZ[2] == 1 &&
                       NavGrid::kStepZ[3] == -1 && NavGrid::kStepX[4] == 1 && NavGrid::kStepZ[4] == 1 &&
@@ -348,8 +367,21 @@ bool GridPlanner::ContinueField(size_t budget) {
             // Every cell of the bucket costs d, so its side and diagonal steps land in two
             // buckets known before the first; each gets room for four steps a cell first.
             const uint32_t sideCost = d + kFieldSide, diagonalCost = d + kFieldDiagonal;
-            Bucket& sideBucket = buckets[(at + kFieldSide) % kBucketCount];
-            Bucket& diagonalBucket = buckets[(at + kFieldDiagonal) % kBucketCount];
+#if defined(__SSE2__)
+            // Unsigned order through the signed comparison: both sides with the top bit flipped;
+            // a threshold of the largest cost is never below a cost.
+            const __m128i signBit = _mm_set1_epi32(std::numeric_limits<int32_t>::min());
+            const auto flipped = [&](uint32_t left, uint32_t middle, uint32_t right) {
+                return _mm_xor_si128(_mm_setr_epi32(static_cast<int32_t>(left), static_cast<int32_t>(middle),
+                                                    static_cast<int32_t>(right), static_cast<int32_t>(kNoCost)),
+                                     signBit);
+            };
+            const __m128i outerRows = flipped(diagonalCost, sideCost, diagonalCost);
+            const __m128i sameRow = flipped(sideCost, kNoCost, sideCost);
+#endif
+            const size_t sideAt = at + kFieldSide, diagonalAt = at + kFieldDiagonal;  // below twice the count
+            Bucket& sideBucket = buckets[sideAt < kBucketCount ? sideAt : sideAt - kBucketCount];
+            Bucket& diagonalBucket = buckets[diagonalAt < kBucketCount ? diagonalAt : diagonalAt - kBucketCount];
             const size_t end = std::min(bucket.count, next + (budget - taken));
             sideBucket.MakeRoom(4 * (end - next));
             diagonalBucket.MakeRoom(4 * (end - next));
@@ -369,6 +401,17 @@ bool GridPlanner::ContinueField(size_t budget) {
                 uint32_t lower = 0;
                 if (c > interiorFirst && c < interiorEnd) {
                     const uint32_t* const around = cost + c;
+#if defined(__SSE2__)
+                    // Each row's three costs (and one more, never lower) from the cell left of
+                    // the column, compared at once; the lanes' bits name their steps.
+                    auto lanes = [&](const uint32_t* from, __m128i threshold) {
+                        const __m128i costs = _mm_xor_si128(
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), signBit);
+                        return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(costs, threshold)));
+                    };
+                    lower = kBelowSteps[lanes(around - row - 1, outerRows)] | kSameRowSteps[lanes(around - 1, sameRow)] |
+                            kAboveSteps[lanes(around + row - 1, outerRows)];
+#else
                     lower = static_cast<uint32_t>(sideCost < around[1]) |
                             static_cast<uint32_t>(sideCost < around[-1]) << 1 |
                             static_cast<uint32_t>(sideCost < around[row]) << 2 |
@@ -377,6 +420,7 @@ bool GridPlanner::ContinueField(size_t budget) {
                             static_cast<uint32_t>(diagonalCost < around[row - 1]) << 5 |
                             static_cast<uint32_t>(diagonalCost < around[-row + 1]) << 6 |
                             static_cast<uint32_t>(diagonalCost < around[-row - 1]) << 7;
+#endif
                     lower &= moves;
                 } else {
                     for (uint32_t steps = moves; steps != 0; steps &= steps - 1) {
