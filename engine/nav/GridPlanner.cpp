@@ -153,7 +153,7 @@ uint32_t GridPlanner::PopFirst() {
     return first;
 }
 
-uint32_t GridPlanner::ReplaceFirst(OpenEntry entry) {
+inline uint32_t GridPlanner::ReplaceFirst(OpenEntry entry) {
     const uint32_t first = heap.front().cell;
     // The held cell it replaces pops after the first, and mostly after nearly every entry.
     SinkHole(entry);

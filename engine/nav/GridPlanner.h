@@ -183,7 +183,7 @@ private:
     [[gnu::always_inline]] inline void SinkHole(OpenEntry entry);
     [[nodiscard]] uint32_t PopFirst();
     /// Takes the first entry off the list and puts `entry` in, in one pass; returns the first's cell.
-    [[nodiscard]] uint32_t ReplaceFirst(OpenEntry entry);
+    [[nodiscard, gnu::always_inline]] inline uint32_t ReplaceFirst(OpenEntry entry);
 
     std::vector<Node> nodes;
     std::vector<OpenEntry> heap;
