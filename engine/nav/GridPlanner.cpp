@@ -1,10 +1,17 @@
 #include "engine/nav/GridPlanner.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -27,16 +34,41 @@ constexpr float kFieldMargin = 0.05f;
 constexpr size_t kLongGoalCount = 32;
 constexpr size_t kBucketCount = 42;  // more than the longest step, so a step never lands in its own bucket
 constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
+// Children per entry of the open list: a shallower list moves fewer entries per pop.
+constexpr uint32_t kHeapArity = 4;
+
+// The steps of a cell's row below, own row and row above, by the lanes (bits 0-2: the cell
+// left of its column, the column, the cell right of it) whose neighbour a step would lower.
+constexpr std::array<uint8_t, 8> RowSteps(uint8_t left, uint8_t middle, uint8_t right) {
+    std::array<uint8_t, 8> steps{};
+    for (size_t lanes = 0; lanes < 8; ++lanes)
+        steps[lanes] = static_cast<uint8_t>(((lanes & 1) != 0 ? left : 0) | ((lanes & 2) != 0 ? middle : 0) |
+                                            ((lanes & 4) != 0 ? right : 0));
+    return steps;
+}
+constexpr std::array<uint8_t, 8> kBelowSteps = RowSteps(1u << 7, 1u << 3, 1u << 6);
+constexpr std::array<uint8_t, 8> kSameRowSteps = RowSteps(1u << 1, 0, 1u << 0);
+constexpr std::array<uint8_t, 8> kAboveSteps = RowSteps(1u << 5, 1u << 2, 1u << 4);
+
+// Line tests kept by their cells: 2^13 slots, each the cells' indices and the answer.
+constexpr uint32_t kLineSlotBits = 13;
+constexpr size_t kLineSlots = size_t{1} << kLineSlotBits;
+constexpr uint64_t kNoLine = std::numeric_limits<uint64_t>::max();
+static_assert(uint64_t{NavGrid::kMaxCellsPerSide} * NavGrid::kMaxCellsPerSide < (uint64_t{1} << 31),
+              "a slot keeps both cell indices and the answer in 64 bits");
 
 // The grid's steps, sides first: of two equally short ways into a cell, the one found first is kept.
 constexpr float kStepCost[8] = {1.0f, 1.0f, 1.0f, 1.0f, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
 
-/// Octile distance in cell units: exact on an empty 8-connected grid, so never an overestimate.
-float Octile(int ax, int az, int bx, int bz) {
-    int dx = std::abs(ax - bx), dz = std::abs(az - bz);
+/// Octile length of a step of `dx` by `dz` cells.
+float OctileSpan(int dx, int dz) {
+    dx = std::abs(dx), dz = std::abs(dz);
     int lo = std::min(dx, dz), hi = std::max(dx, dz);
     return static_cast<float>(hi - lo) + kDiagonal * static_cast<float>(lo);
 }
+
+/// Octile distance in cell units: exact on an empty 8-connected grid, so never an overestimate.
+float Octile(int ax, int az, int bx, int bz) { return OctileSpan(ax - bx, az - bz); }
 
 float FlatDistance(Vec3 a, Vec3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -69,15 +101,17 @@ uint64_t GridPlanner::Key(float f, float h) {
 }
 
 void GridPlanner::SiftUp(uint32_t pos, OpenEntry entry) {
+    OpenEntry* const list = heap.data();
+    Node* const node = nodes.data();
     while (pos > 0) {
-        const uint32_t up = (pos - 1) / 2;
-        if (!PopsBefore(entry, heap[up])) break;
-        heap[pos] = heap[up];
-        nodes[heap[pos].cell].heapPos = pos;
+        const uint32_t up = (pos - 1) / kHeapArity;
+        if (!PopsBefore(entry, list[up])) break;
+        list[pos] = list[up];
+        node[list[pos].cell].heapPos = pos;
         pos = up;
     }
-    heap[pos] = entry;
-    nodes[entry.cell].heapPos = pos;
+    list[pos] = entry;
+    node[entry.cell].heapPos = pos;
 }
 
 void GridPlanner::Push(uint32_t cell, uint64_t key) {
@@ -85,40 +119,44 @@ void GridPlanner::Push(uint32_t cell, uint64_t key) {
     SiftUp(static_cast<uint32_t>(heap.size() - 1), {key, cell});
 }
 
+inline void GridPlanner::SinkHole(OpenEntry entry) {
+    const uint32_t size = static_cast<uint32_t>(heap.size());
+    OpenEntry* const list = heap.data();
+    Node* const node = nodes.data();
+    uint32_t pos = 0;
+    for (uint32_t child = 1; child < size; child = kHeapArity * pos + 1) {
+        const OpenEntry* c = list + child;
+        if (child + kHeapArity <= size) {
+            // The first of four: two pairs, then their winners.
+            const OpenEntry* a = PopsBefore(c[1], c[0]) ? c + 1 : c;
+            const OpenEntry* b = PopsBefore(c[3], c[2]) ? c + 3 : c + 2;
+            c = PopsBefore(*b, *a) ? b : a;
+        } else {
+            for (const OpenEntry* o = c + 1; o < list + size; ++o)
+                if (PopsBefore(*o, *c)) c = o;
+        }
+        child = static_cast<uint32_t>(c - list);
+        list[pos] = *c;
+        node[c->cell].heapPos = pos;
+        pos = child;
+    }
+    SiftUp(pos, entry);
+}
+
 uint32_t GridPlanner::PopFirst() {
     const uint32_t first = heap.front().cell;
     const OpenEntry last = heap.back();
     heap.pop_back();
-    const uint32_t size = static_cast<uint32_t>(heap.size());
-    if (size == 0) return first;
-    // The last entry nearly always belongs near the bottom: walk the hole down to a leaf along
-    // the earlier children (one comparison a level), then sift the last entry up from there.
-    uint32_t pos = 0;
-    for (uint32_t child = 1; child < size; child = 2 * pos + 1) {
-        if (child + 1 < size) child += static_cast<uint32_t>(PopsBefore(heap[child + 1], heap[child]));
-        heap[pos] = heap[child];
-        nodes[heap[pos].cell].heapPos = pos;
-        pos = child;
-    }
-    SiftUp(pos, last);
+    if (heap.empty()) return first;
+    // The last entry nearly always belongs near the bottom.
+    SinkHole(last);
     return first;
 }
 
-uint32_t GridPlanner::ReplaceFirst(OpenEntry entry) {
+inline uint32_t GridPlanner::ReplaceFirst(OpenEntry entry) {
     const uint32_t first = heap.front().cell;
-    const uint32_t size = static_cast<uint32_t>(heap.size());
-    // A cell just opened mostly belongs near the top: it moves down only past children that
-    // pop before it.
-    uint32_t pos = 0;
-    for (uint32_t child = 1; child < size; child = 2 * pos + 1) {
-        if (child + 1 < size) child += static_cast<uint32_t>(PopsBefore(heap[child + 1], heap[child]));
-        if (!PopsBefore(heap[child], entry)) break;
-        heap[pos] = heap[child];
-        nodes[heap[pos].cell].heapPos = pos;
-        pos = child;
-    }
-    heap[pos] = entry;
-    nodes[entry.cell].heapPos = pos;
+    // The held cell it replaces pops after the first, and mostly after nearly every entry.
+    SinkHole(entry);
     return first;
 }
 
@@ -287,9 +325,10 @@ size_t GridPlanner::BeginField(const NavGrid& grid, uint32_t goal) {
     f.goal = goal;
     f.lastUse = query;
     f.cost.assign(grid.CellCount(), kNoCost);
-    for (std::vector<uint32_t>& bucket : buckets) bucket.clear();
+    for (Bucket& bucket : buckets) bucket.count = 0;
     f.cost[goal] = 0;
-    buckets[0].push_back(goal);
+    buckets[0].MakeRoom(1);
+    buckets[0].cells[buckets[0].count++] = goal;
     building = Building{&grid, grid.Revision(), slot, 0, 0, 1};
     return slot;
 }
@@ -298,47 +337,127 @@ bool GridPlanner::ContinueField(size_t budget) {
     if (!building) return false;
     Building& b = *building;
     GoalField& f = fields[b.slot];
-    std::vector<uint32_t>& cost = f.cost;
+    uint32_t* const cost = f.cost.data();
     const NavGrid& grid = *b.grid;
     const int width = grid.Width();
     int32_t offset[8];
     for (int k = 0; k < 8; ++k) offset[k] = NavGrid::kStepX[k] + NavGrid::kStepZ[k] * width;
+    // Cells strictly between these two have all eight neighbours' indices on the grid, and
+    // one more cell after the last of them.
+    const uint32_t interiorFirst = static_cast<uint32_t>(width);
+    const uint32_t interiorEnd = static_cast<uint32_t>(grid.CellCount()) - static_cast<uint32_t>(width) - 2;
+    const ptrdiff_t row = width;  // the steps' offsets as above, written out for the interior
+    static_assert(NavGrid::kStepX[0] == 1 && NavGrid::kStepX[1] == -1 && NavGrid::kStepZ[2] == 1 &&
+                      NavGrid::kStepZ[3] == -1 && NavGrid::kStepX[4] == 1 && NavGrid::kStepZ[4] == 1 &&
+                      NavGrid::kStepX[5] == -1 && NavGrid::kStepZ[5] == 1 && NavGrid::kStepX[6] == 1 &&
+                      NavGrid::kStepZ[6] == -1 && NavGrid::kStepX[7] == -1 && NavGrid::kStepZ[7] == -1,
+                  "the interior comparisons below follow the grid's step order");
 
     // Cheapest cell first through buckets by cost: the moves go both ways, so the cost of
     // walking out from the goal is the cost of walking in to it. A step never lands in the
     // bucket being read, so the build can stop between any two cells and go on from there.
-    for (size_t taken = 0; b.waiting > 0 && taken < budget;) {
-        std::vector<uint32_t>& bucket = buckets[b.cost % kBucketCount];
-        // Every cell of the bucket costs b.cost, so its side and diagonal steps land in two
-        // buckets known before the first.
-        const uint32_t d = b.cost;
-        const uint32_t sideCost = d + kFieldSide, diagonalCost = d + kFieldDiagonal;
-        std::vector<uint32_t>& sideBucket = buckets[sideCost % kBucketCount];
-        std::vector<uint32_t>& diagonalBucket = buckets[diagonalCost % kBucketCount];
-        for (; b.next < bucket.size() && taken < budget; ++b.next, ++taken) {
-            const uint32_t c = bucket[b.next];
-            if (cost[c] != d) continue;  // reached more cheaply since it was put here
-            // Sides (steps 0-3) first, then diagonals (4-7), each into its own bucket.
-            auto step = [&](uint32_t steps, uint32_t stepCost, std::vector<uint32_t>& into) {
-                for (; steps != 0; steps &= steps - 1) {
-                    const uint32_t n = c + static_cast<uint32_t>(offset[std::countr_zero(steps)]);
-                    if (stepCost >= cost[n]) continue;
-                    cost[n] = stepCost;
-                    into.push_back(n);
-                    ++b.waiting;
-                }
+    // Kept in locals while the loop runs, written back when it stops.
+    uint32_t d = b.cost;
+    size_t at = d % kBucketCount;
+    size_t next = b.next;
+    size_t waiting = b.waiting;
+    for (size_t taken = 0; waiting > 0 && taken < budget;) {
+        Bucket& bucket = buckets[at];
+        if (next < bucket.count) {
+            // Every cell of the bucket costs d, so its side and diagonal steps land in two
+            // buckets known before the first; each gets room for four steps a cell first.
+            const uint32_t sideCost = d + kFieldSide, diagonalCost = d + kFieldDiagonal;
+#if defined(__SSE2__)
+            // Unsigned order through the signed comparison: both sides with the top bit flipped;
+            // a threshold of the largest cost is never below a cost.
+            const __m128i signBit = _mm_set1_epi32(std::numeric_limits<int32_t>::min());
+            const auto flipped = [&](uint32_t left, uint32_t middle, uint32_t right) {
+                return _mm_xor_si128(_mm_setr_epi32(static_cast<int32_t>(left), static_cast<int32_t>(middle),
+                                                    static_cast<int32_t>(right), static_cast<int32_t>(kNoCost)),
+                                     signBit);
             };
-            const uint32_t moves = grid.MovesFrom(c);
-            step(moves & 0x0fu, sideCost, sideBucket);
-            step(moves & 0xf0u, diagonalCost, diagonalBucket);
+            const __m128i outerRows = flipped(diagonalCost, sideCost, diagonalCost);
+            const __m128i sameRow = flipped(sideCost, kNoCost, sideCost);
+#endif
+            const size_t sideAt = at + kFieldSide, diagonalAt = at + kFieldDiagonal;  // below twice the count
+            Bucket& sideBucket = buckets[sideAt < kBucketCount ? sideAt : sideAt - kBucketCount];
+            Bucket& diagonalBucket = buckets[diagonalAt < kBucketCount ? diagonalAt : diagonalAt - kBucketCount];
+            const size_t end = std::min(bucket.count, next + (budget - taken));
+            sideBucket.MakeRoom(4 * (end - next));
+            diagonalBucket.MakeRoom(4 * (end - next));
+            const uint32_t* const read = bucket.cells.data();
+            uint32_t* const sideStart = sideBucket.cells.data() + sideBucket.count;
+            uint32_t* const diagonalStart = diagonalBucket.cells.data() + diagonalBucket.count;
+            uint32_t* side = sideStart;
+            uint32_t* diagonal = diagonalStart;
+            taken += end - next;
+            for (; next < end; ++next) {
+                const uint32_t c = read[next];
+                if (cost[c] != d) continue;  // reached more cheaply since it was put here
+                // The steps that lower a neighbour's cost. The eight neighbours are distinct
+                // cells, so all can be compared before any is lowered; off the border rows
+                // all eight lie on the grid and are compared without a branch.
+                const uint32_t moves = grid.MovesFrom(c);
+                uint32_t lower = 0;
+                if (c > interiorFirst && c < interiorEnd) {
+                    const uint32_t* const around = cost + c;
+#if defined(__SSE2__)
+                    // Each row's three costs (and one more, never lower) from the cell left of
+                    // the column, compared at once; the lanes' bits name their steps.
+                    auto lanes = [&](const uint32_t* from, __m128i threshold) {
+                        const __m128i costs = _mm_xor_si128(
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), signBit);
+                        return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(costs, threshold)));
+                    };
+                    lower = kBelowSteps[lanes(around - row - 1, outerRows)] | kSameRowSteps[lanes(around - 1, sameRow)] |
+                            kAboveSteps[lanes(around + row - 1, outerRows)];
+#else
+                    lower = static_cast<uint32_t>(sideCost < around[1]) |
+                            static_cast<uint32_t>(sideCost < around[-1]) << 1 |
+                            static_cast<uint32_t>(sideCost < around[row]) << 2 |
+                            static_cast<uint32_t>(sideCost < around[-row]) << 3 |
+                            static_cast<uint32_t>(diagonalCost < around[row + 1]) << 4 |
+                            static_cast<uint32_t>(diagonalCost < around[row - 1]) << 5 |
+                            static_cast<uint32_t>(diagonalCost < around[-row + 1]) << 6 |
+                            static_cast<uint32_t>(diagonalCost < around[-row - 1]) << 7;
+#endif
+                    lower &= moves;
+                } else {
+                    for (uint32_t steps = moves; steps != 0; steps &= steps - 1) {
+                        const int k = std::countr_zero(steps);
+                        const uint32_t n = c + static_cast<uint32_t>(offset[k]);
+                        if ((k < 4 ? sideCost : diagonalCost) < cost[n]) lower |= 1u << k;
+                    }
+                }
+                // Sides (steps 0-3) first, then diagonals (4-7), each into its own bucket.
+                for (uint32_t steps = lower & 0x0fu; steps != 0; steps &= steps - 1) {
+                    const uint32_t n = c + static_cast<uint32_t>(offset[std::countr_zero(steps)]);
+                    cost[n] = sideCost;
+                    *side++ = n;
+                }
+                for (uint32_t steps = lower & 0xf0u; steps != 0; steps &= steps - 1) {
+                    const uint32_t n = c + static_cast<uint32_t>(offset[std::countr_zero(steps)]);
+                    cost[n] = diagonalCost;
+                    *diagonal++ = n;
+                }
+            }
+            const size_t sidePut = static_cast<size_t>(side - sideStart);
+            const size_t diagonalPut = static_cast<size_t>(diagonal - diagonalStart);
+            sideBucket.count += sidePut;
+            diagonalBucket.count += diagonalPut;
+            waiting += sidePut + diagonalPut;
+            if (next < bucket.count) break;
         }
-        if (b.next < bucket.size()) break;
-        b.waiting -= bucket.size();
-        bucket.clear();
-        b.next = 0;
-        ++b.cost;
+        waiting -= bucket.count;
+        bucket.count = 0;
+        next = 0;
+        ++d;
+        at = at + 1 == kBucketCount ? 0 : at + 1;
     }
-    if (b.waiting > 0) return true;
+    b.cost = d;
+    b.next = next;
+    b.waiting = waiting;
+    if (waiting > 0) return true;
     f.grid = b.grid;
     f.revision = b.revision;
     building.reset();
@@ -400,14 +519,12 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
     const uint32_t open = 2 * query, closed = open + 1;
     const int width = grid.Width();
     const int gx = grid.XOf(q.goal), gz = grid.ZOf(q.goal);
-    // Flat index offsets of the grid's steps, in step order.
-    int32_t offset[8];
-    for (int k = 0; k < 8; ++k) offset[k] = NavGrid::kStepX[k] + NavGrid::kStepZ[k] * width;
     const uint32_t* fieldCost = q.fieldSlot >= 0 ? fields[static_cast<size_t>(q.fieldSlot)].cost.data() : nullptr;
     const float bound = q.bound;
     const uint32_t goal = q.goal;
     const size_t limit = q.limit;
     size_t taken = q.taken;  // kept in a local while the loop runs, written back when it stops
+    Node* const nodeAt = nodes.data();  // never resized while a search runs
 
     // The best cell opened by the last expansion is held back from the open list: most often it
     // is the very next one taken (the search heads on toward the goal), and then it never goes
@@ -450,7 +567,7 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
         } else {
             cur = PopFirst();
         }
-        Node& node = nodes[cur];
+        Node& node = nodeAt[cur];
         node.mark = closed;
         ++expanded;
         if (cur == goal) {
@@ -463,28 +580,32 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
             Finish(out);
             return Progress::kDone;
         }
-        const int x = static_cast<int>(cur % static_cast<uint32_t>(width));
-        const int z = static_cast<int>(cur / static_cast<uint32_t>(width));
+        // The cell's offset from the goal; a neighbour's is one step more.
+        const int toGoalX = static_cast<int>(cur % static_cast<uint32_t>(width)) - gx;
+        const int toGoalZ = static_cast<int>(cur / static_cast<uint32_t>(width)) - gz;
         const float g = node.g;
-        // The grid keeps each cell's walkable steps (no corner cutting), in step order.
-        for (uint32_t steps = grid.MovesFrom(cur); steps != 0; steps &= steps - 1) {
-            const int k = std::countr_zero(steps);
-            const uint32_t ni = cur + static_cast<uint32_t>(offset[k]);
-            Node& n = nodes[ni];
-            if (n.mark == closed) continue;
+        // The grid keeps each cell's walkable steps (no corner cutting); they are taken in step
+        // order, each written out with its own offset and cost.
+        const uint32_t moves = grid.MovesFrom(cur);
+        auto visit = [&](auto step) {
+            constexpr int k = decltype(step)::value;
+            if ((moves & (1u << k)) == 0) return;
+            const uint32_t ni = cur + static_cast<uint32_t>(NavGrid::kStepX[k] + NavGrid::kStepZ[k] * width);
+            Node& n = nodeAt[ni];
+            if (n.mark == closed) return;
             const float ng = g + kStepCost[k];
             const bool isOpen = n.mark == open;
-            if (isOpen && ng >= n.g) continue;
+            if (isOpen && ng >= n.g) return;
             // Through this cell the path would cost more than the shortest one can.
-            if (fieldCost != nullptr && ng + static_cast<float>(fieldCost[ni]) * kFieldUnit > bound) continue;
+            if (fieldCost != nullptr && ng + static_cast<float>(fieldCost[ni]) * kFieldUnit > bound) return;
             n.g = ng;
             n.parent = cur;
-            const float h = Octile(x + NavGrid::kStepX[k], z + NavGrid::kStepZ[k], gx, gz);
+            const float h = OctileSpan(toGoalX + NavGrid::kStepX[k], toGoalZ + NavGrid::kStepZ[k]);
             const OpenEntry entry{Key(ng + h, h), ni};
             if (isOpen) {
                 // Open cells are all in the list: the one held was opened by this expansion.
                 SiftUp(n.heapPos, entry);
-                continue;
+                return;
             }
             n.mark = open;
             if (!holding) {
@@ -496,7 +617,10 @@ GridPlanner::Progress GridPlanner::RunSearch(NavPath& out, size_t budget) {
             } else {
                 Push(ni, entry.key);
             }
-        }
+        };
+        [&]<int... k>(std::integer_sequence<int, k...>) {
+            (visit(std::integral_constant<int, k>{}), ...);
+        }(std::make_integer_sequence<int, 8>{});
     }
     assert(false && "the goal is in the start's area, so it must be found");
     going.reset();
@@ -529,12 +653,32 @@ void GridPlanner::Smooth(const NavGrid& grid, Vec3 first, Vec3 last, NavPath& ou
     };
     PushDistinct(out.points, first);
     Vec3 anchor = first;
+    bool anchorIsCell = false;  // after the first corner the anchor is always a cell's centre
+    size_t anchorAt = 0;
     for (size_t k = 2; k < n; ++k) {
-        if (grid.IsLineWalkable(anchor, point(k))) continue;
+        const bool inSight = anchorIsCell && k + 1 < n ? IsCellLineWalkable(grid, cells[anchorAt], cells[k])
+                                                       : grid.IsLineWalkable(anchor, point(k));
+        if (inSight) continue;
         anchor = point(k - 1);
+        anchorIsCell = true;
+        anchorAt = k - 1;
         PushDistinct(out.points, anchor);
     }
     PushDistinct(out.points, last);
+}
+
+bool GridPlanner::IsCellLineWalkable(const NavGrid& grid, uint32_t from, uint32_t to) {
+    if (lineRevision != grid.Revision()) {
+        lineSeen.assign(kLineSlots, kNoLine);
+        lineRevision = grid.Revision();  // never shared by two grids, so it names the grid too
+    }
+    const uint64_t key = (static_cast<uint64_t>(from) << 32) | to;
+    const uint32_t hash = from * 0x9e3779b1u ^ to * 0x85ebca77u;
+    uint64_t& slot = lineSeen[hash >> (32 - kLineSlotBits)];
+    if (slot != kNoLine && slot >> 1 == key) return (slot & 1u) != 0;
+    const bool walkable = grid.IsLineWalkable(grid.CellCenter(from), grid.CellCenter(to));
+    slot = key << 1 | static_cast<uint64_t>(walkable);
+    return walkable;
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// A* over a NavGrid (8-connected, no corner cutting, octile heuristic, an indexed binary-heap
+// A* over a NavGrid (8-connected, no corner cutting, octile heuristic, an indexed 4-ary heap
 // open list, generation-stamped nodes) followed by line-of-sight smoothing. Buffers are kept between
 // queries, so repeated queries do not allocate; the same grid and query give the same path.
 // A goal searched long for a second time gets a distance field (a lower bound of the cost from
@@ -7,6 +7,7 @@
 // the cell paths it found by start and goal cell, so the same search again is not run again.
 // A query may also run over several calls, a number of cells at a time (StartPath, ContinuePath).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -164,6 +165,10 @@ private:
     /// Ends the query going on: its path from `cells` into `out`.
     void Finish(NavPath& out);
     void Smooth(const NavGrid& grid, Vec3 first, Vec3 last, NavPath& out);
+    /// IsLineWalkable between the centres of two cells, answered from the tests kept for this
+    /// grid revision when the same pair was tested lately (kept paths and shared goals smooth
+    /// the same cells again).
+    bool IsCellLineWalkable(const NavGrid& grid, uint32_t from, uint32_t to);
 
     /// Lower f pops first, then lower h, then the lower cell index.
     [[nodiscard]] static bool PopsBefore(const OpenEntry& a, const OpenEntry& b) {
@@ -173,9 +178,12 @@ private:
     void Push(uint32_t cell, uint64_t key);
     /// Moves the entry at `pos` toward the root past every entry it pops before.
     void SiftUp(uint32_t pos, OpenEntry entry);
+    /// Walks the hole at the root down to a leaf along the entries that pop first, then sifts
+    /// `entry` up from there.
+    [[gnu::always_inline]] inline void SinkHole(OpenEntry entry);
     [[nodiscard]] uint32_t PopFirst();
     /// Takes the first entry off the list and puts `entry` in, in one pass; returns the first's cell.
-    [[nodiscard]] uint32_t ReplaceFirst(OpenEntry entry);
+    [[nodiscard, gnu::always_inline]] inline uint32_t ReplaceFirst(OpenEntry entry);
 
     std::vector<Node> nodes;
     std::vector<OpenEntry> heap;
@@ -188,7 +196,19 @@ private:
     const NavGrid* keptGrid = nullptr;
     uint64_t keptRevision = 0;
     std::vector<LongGoal> longGoals;  // oldest first
-    std::vector<uint32_t> buckets[42];  // the field's cells by cost modulo 42 (costs step by 29 or 41)
+    std::vector<uint64_t> lineSeen;  // cells' indices << 1 | in sight, by a hash of the indices
+    uint64_t lineRevision = 0;
+    // Cells of one field cost: the first `count` of `cells`; the rest is room written in place,
+    // so a step is a plain store.
+    struct Bucket {
+        std::vector<uint32_t> cells;
+        size_t count = 0;
+        /// Grows `cells` so that `more` cells fit after the first `count`.
+        void MakeRoom(size_t more) {
+            if (cells.size() < count + more) cells.resize(std::max(count + more, 2 * cells.size()));
+        }
+    };
+    Bucket buckets[42];  // the field's cells by cost modulo 42 (costs step by 29 or 41)
     // The field being made: its grid, slot, the cost whose bucket is being read, the next entry
     // of that bucket, and the entries in every bucket not yet read.
     struct Building {

@@ -15,6 +15,8 @@ namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // Two boundary crossings closer than this (in segment parameter) count as one corner.
 constexpr float kCornerTie = 1e-5f;
+// Longest side (cells) of a segment walked without bounds checks.
+constexpr float kInnerSpan = 1024.0f;
 
 bool IsFinite(float v) { return std::isfinite(v); }
 }  // namespace
@@ -193,6 +195,30 @@ bool NavGrid::IsLineWalkable(Vec3 a, Vec3 b) const {
     const auto width = static_cast<unsigned>(opts.width), depth = static_cast<unsigned>(opts.depth);
     const ptrdiff_t stepX = sx, stepZ = static_cast<ptrdiff_t>(sz) * opts.width;
     ptrdiff_t cell = static_cast<ptrdiff_t>(Index(x, z));
+    // The walk never goes more than one cell past the end cell (a boundary met at the very end
+    // or within the corner tie), the float error of t staying far below a cell's step for a
+    // segment this short; with two cells of margin to the grid's edges it needs no bounds.
+    const float loX = std::min(ax, bx), hiX = std::max(ax, bx), loZ = std::min(az, bz), hiZ = std::max(az, bz);
+    if (loX >= 2.0f && loZ >= 2.0f && hiX < static_cast<float>(opts.width - 2) &&
+        hiZ < static_cast<float>(opts.depth - 2) && hiX - loX <= kInnerSpan && hiZ - loZ <= kInnerSpan) {
+        const uint8_t* const cells = walkable.data();
+        while (std::min(tMaxX, tMaxZ) <= 1.0f) {
+            if (std::fabs(tMaxX - tMaxZ) <= kCornerTie) {
+                if (cells[cell + stepX] == 0 || cells[cell + stepZ] == 0) return false;
+                cell += stepX + stepZ;
+                tMaxX += tDeltaX;
+                tMaxZ += tDeltaZ;
+            } else if (tMaxX < tMaxZ) {
+                cell += stepX;
+                tMaxX += tDeltaX;
+            } else {
+                cell += stepZ;
+                tMaxZ += tDeltaZ;
+            }
+            if (cells[cell] == 0) return false;
+        }
+        return true;
+    }
     while (std::min(tMaxX, tMaxZ) <= 1.0f) {
         if (std::fabs(tMaxX - tMaxZ) <= kCornerTie) {
             // Through a corner: both cells beside it must be walkable.

@@ -443,6 +443,34 @@ TEST(GridPathfinding, AShortWalkAgainTakesItsKeptPathUntilTheCellsChange) {
     EXPECT_EQ(path.points, fullSearch(from));
 }
 
+// One planner kept while blocks are added between its queries smooths every path as a fresh
+// planner does: what it keeps of the lines it tested never outlives the cells they crossed.
+TEST(GridPathfinding, APlannerKeptAcrossGridChangesSmoothsAsAFreshOne) {
+    Rng rng(23);
+    NavGrid grid;
+    grid.Reset(NavGridOptions::Covering({{0, 0, 0}, {40, 2, 30}}, 1.0f));
+    grid.RebuildAreas();
+    GridPlanner kept;
+    const Vec3 goals[] = {{3.5f, 0, 3.5f}, {36.5f, 0, 26.5f}, {36.5f, 0, 3.5f}};
+    for (int round = 0; round < 8; ++round) {
+        for (int pair = 0; pair < 12; ++pair) {
+            const Vec3 from{rng.Range(0.0f, 40.0f), 0, rng.Range(0.0f, 30.0f)};
+            const Vec3 to = goals[pair % 3];
+            SCOPED_TRACE(testing::Message() << "round " << round << " pair " << pair);
+            NavPath path;
+            GridPlanner fresh;
+            NavPath reference;
+            ASSERT_EQ(kept.FindPath(grid, from, to, path), fresh.FindPath(grid, from, to, reference));
+            ASSERT_EQ(path.points, reference.points);
+        }
+        for (int block = 0; block < 6; ++block) {
+            const int x = rng.Range(4, 36), z = rng.Range(4, 26);
+            grid.SetWalkable(x, z, false);
+        }
+        grid.RebuildAreas();
+    }
+}
+
 // ---------------------------------------------------------------- graph updates
 
 TEST(NavGraphUpdates, QueuedUpdateAppliesBeforeTheNextQueryOrAtTheNextFrameFlushAtOnce) {
