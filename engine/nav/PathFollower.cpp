@@ -40,11 +40,15 @@ void PathFollower::Update() {
         StandStill();  // waits for its answer where it stands
         return;
     }
-    const bool moved = !std::isfinite(searchedDestination.x) ||
-                       Distance(destination, searchedDestination) > kRepathDistance;
+    // The destination is finite here, so the searched one with the same bits is 0 away; a
+    // position with the bits it was left at is 0 away too (or NaN away, equally not displaced).
+    const bool moved = !SameBits(destination, searchedDestination) &&
+                       (!std::isfinite(searchedDestination.x) ||
+                        Distance(destination, searchedDestination) > kRepathDistance);
     const bool gridChanged = Nav().GridVersion() != searchedGridVersion;
     Transform* t = transform();
-    const bool displaced = FlatDistance(t->Position(), leftAt) > kDisplacedDistance;
+    const Vec3 at = t->Position();
+    const bool displaced = !SameBits(at, leftAt) && FlatDistance(at, leftAt) > kDisplacedDistance;
     if (moved || gridChanged || displaced) {
         if (!Nav().RequestSearch(*this)) {
             searchQueued = true;
