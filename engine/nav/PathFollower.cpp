@@ -95,6 +95,9 @@ void PathFollower::Searched(Vec3 from, Vec3 to, uint64_t version) {
     leftAt = from;  // moved since by something else, it searches again
     nextPoint = 1;
     pathFound = !path.IsEmpty();
+    const std::vector<Vec3>& p = path.points;
+    segmentLengths.resize(p.size());
+    for (size_t k = 1; k < p.size(); ++k) segmentLengths[k] = FlatDistance(p[k - 1], p[k]);
     if (pathFound) AimAtNextPoint();
     Refresh(*transform());
 }
@@ -150,10 +153,11 @@ void PathFollower::Refresh(const Transform& t) {
         reached = false;
         return;
     }
-    const std::vector<Vec3>& p = path.points;
-    const size_t next = std::min(nextPoint, p.size() - 1);
+    // The path's segments summed in path order, as their lengths were measured at the search.
+    const size_t count = path.points.size();
+    const size_t next = std::min(nextPoint, count - 1);
     float left = FlatDistance(t.Position(), aim);
-    for (size_t k = next + 1; k < p.size(); ++k) left += FlatDistance(p[k - 1], p[k]);
+    for (size_t k = next + 1; k < count; ++k) left += segmentLengths[k];
     remaining = left;
     reached = left <= std::max(0.0f, endReachedDistance);
 }

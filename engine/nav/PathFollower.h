@@ -105,6 +105,8 @@ private:
     Vec3 leftAt;  // where the last Update or search left the object
     Vec3 lastMove;
     NavSystem* nav = nullptr;  // this world's, resolved on first use
+    // The flat length of each path segment, point k-1 to point k at index k; set per search.
+    std::vector<float> segmentLengths;
 };
 
 }  // namespace engine
