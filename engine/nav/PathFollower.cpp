@@ -142,7 +142,7 @@ void PathFollower::Advance(Transform& t, float dt) {
     lastMove = travel;
     lastMoveSeconds = dt;
     if (travel.LengthSquared() > 1e-12f && rotationSpeed > 0.0f)
-        t.SetRotation(RotateTowards(facing, Quat::LookRotation(travel), rotationSpeed * dt));
+        t.SetRotation(RotateTowards(facing, Quat::LookRotationFlat(travel.x, travel.z), rotationSpeed * dt));
 }
 
 void PathFollower::AimAtNextPoint() { aim = path.points[std::min(nextPoint, path.points.size() - 1)]; }
