@@ -23,6 +23,21 @@ float FlatDistance(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
+[[gnu::always_inline]] inline void PathFollower::Refresh(const Transform& t) {
+    if (!pathFound || path.points.empty()) {
+        remaining = kInfinity;
+        reached = false;
+        return;
+    }
+    // The path's segments summed in path order, as their lengths were measured at the search.
+    const size_t count = path.points.size();
+    const size_t next = std::min(nextPoint, count - 1);
+    float left = FlatDistance(t.Position(), aim);
+    for (size_t k = next + 1; k < count; ++k) left += segmentLengths[k];
+    remaining = left;
+    reached = left <= std::max(0.0f, endReachedDistance);
+}
+
 bool PathFollower::HasDestination() const {
     return std::isfinite(destination.x) && std::isfinite(destination.y) && std::isfinite(destination.z);
 }
@@ -147,19 +162,5 @@ void PathFollower::Advance(Transform& t, float dt) {
 
 void PathFollower::AimAtNextPoint() { aim = path.points[std::min(nextPoint, path.points.size() - 1)]; }
 
-void PathFollower::Refresh(const Transform& t) {
-    if (!pathFound || path.points.empty()) {
-        remaining = kInfinity;
-        reached = false;
-        return;
-    }
-    // The path's segments summed in path order, as their lengths were measured at the search.
-    const size_t count = path.points.size();
-    const size_t next = std::min(nextPoint, count - 1);
-    float left = FlatDistance(t.Position(), aim);
-    for (size_t k = next + 1; k < count; ++k) left += segmentLengths[k];
-    remaining = left;
-    reached = left <= std::max(0.0f, endReachedDistance);
-}
 
 }  // namespace engine
