@@ -39,7 +39,9 @@ float FlatDistance(Vec3 a, Vec3 b) {
 }
 
 bool PathFollower::HasDestination() const {
-    return std::isfinite(destination.x) && std::isfinite(destination.y) && std::isfinite(destination.z);
+    // v * 0 is a zero for a finite v and NaN for an infinite or NaN one, so the sum is zero
+    // exactly when all three are finite; one test in place of three.
+    return destination.x * 0.0f + destination.y * 0.0f + destination.z * 0.0f == 0.0f;
 }
 
 void PathFollower::Update() {
