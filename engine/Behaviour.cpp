@@ -11,8 +11,6 @@ namespace engine {
 Behaviour::Behaviour(const Behaviour& other)
     : Object(other), enabled(other.enabled), phases(other.phases), cloner(other.cloner) {}
 
-Transform* Behaviour::transform() const { return owner ? &owner->transform() : nullptr; }
-
 void Behaviour::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;

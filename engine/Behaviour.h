@@ -44,7 +44,8 @@ public:
     virtual void OnApplicationQuit() {}
 
     [[nodiscard]] SceneObject* gameObject() const { return owner; }
-    [[nodiscard]] Transform* transform() const;
+    /// Defined inline in SceneObject.h, as GetComponent is: every walker asks every frame.
+    [[nodiscard]] inline Transform* transform() const;
     [[nodiscard]] bool IsEnabled() const { return enabled; }
     /// Calls OnEnable / OnDisable synchronously when the effective state changes.
     void SetEnabled(bool value);

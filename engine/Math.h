@@ -89,6 +89,8 @@ struct Quat {
     }
     /// Rotation that turns +z toward `forward` with +y kept as close to `up` as possible.
     static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
+    /// LookRotation({x, 0, z}) with +y up, bit for bit, for a turn on the ground plane.
+    static Quat LookRotationFlat(float x, float z);
 
     Quat operator*(Quat o) const {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
@@ -115,6 +117,43 @@ inline Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     if (r.LengthSquared() < 1e-12f) r = Cross(Vec3::Forward(), f).Normalized();
     Vec3 u = Cross(f, r);
     // Rotation matrix columns r, u, f to quaternion.
+    float m00 = r.x, m01 = u.x, m02 = f.x;
+    float m10 = r.y, m11 = u.y, m12 = f.y;
+    float m20 = r.z, m21 = u.z, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quat q;
+    if (trace > 0.0f) {
+        float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q;
+}
+
+// LookRotation with forward.y = +0 and up = (0, 1, 0), skipping only what those give exactly:
+// f.y is +0 / len = +0; the square of +0 adds nothing to a square; and Cross(up, f) is
+// (fz, 0*fx - 0*fz, 0 - fx), whose squared length is fz*fz + fx*fx, f's own. A NaN in f takes
+// the general way, so its bits come out as they would there.
+inline Quat Quat::LookRotationFlat(float x, float z) {
+    const float len = std::sqrt(x * x + z * z);
+    if (!(len > 1e-6f)) return Identity();  // f is zero there
+    const Vec3 f{x / len, 0.0f, z / len};
+    const float squared = f.x * f.x + f.z * f.z;
+    if (std::isnan(squared)) return LookRotation({x, 0.0f, z});
+    if (squared < 1e-12f) return Identity();
+    Vec3 r{f.z, 0.0f * f.x - 0.0f * f.z, 0.0f - f.x};
+    const float rLen = std::sqrt(squared);
+    r = rLen > 1e-6f ? r / rLen : Vec3{};
+    if (r.LengthSquared() < 1e-12f) r = Cross(Vec3::Forward(), f).Normalized();
+    Vec3 u = Cross(f, r);
     float m00 = r.x, m01 = u.x, m02 = f.x;
     float m10 = r.y, m11 = u.y, m12 = f.y;
     float m20 = r.z, m21 = u.z, m22 = f.z;

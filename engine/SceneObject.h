@@ -110,6 +110,8 @@ private:
     size_t hostedSequences = 0;  // unfinished sequences hosted on its components, kept by the world
 };
 
+inline Transform* Behaviour::transform() const { return owner ? &owner->transform() : nullptr; }
+
 template <class T>
 T* Behaviour::GetComponent() const {
     return owner ? owner->GetComponent<T>() : nullptr;

@@ -8,7 +8,10 @@ const Clock& C() { return World::Current().clock; }
 float Sec(int64_t ticks) { return static_cast<float>(Clock::ToSeconds(ticks)); }
 }  // namespace
 
-float deltaTime() { return C().inFixedStep ? fixedDeltaTime() : Sec(C().deltaGameTicks); }
+float deltaTime() {
+    const Clock& c = C();  // one look-up: every walker asks every frame
+    return c.inFixedStep ? fixedDeltaTime() : Sec(c.deltaGameTicks);
+}
 float unscaledDeltaTime() { return Sec(C().frameStepTicks); }
 float fixedDeltaTime() { return Sec(Clock::kFixedStepTicks); }
 float smoothDeltaTime() { return C().smoothDelta; }

@@ -50,11 +50,6 @@ const NavGrid* NavSystem::Grid() {
     return hasGrid ? &grid : nullptr;
 }
 
-std::optional<float> NavSystem::GroundHeight() const {
-    if (!hasGrid) return std::nullopt;
-    return options.origin.y;
-}
-
 NavPath NavSystem::FindPath(Vec3 from, Vec3 to) {
     NavPath path;
     FindPath(from, to, path);

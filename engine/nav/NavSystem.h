@@ -58,8 +58,11 @@ public:
     /// Changes whenever the walkable grid changes or a change is queued (configure, scan,
     /// rebuild, clear, a queued graph update, a scene's grid dropped); paths compare against it.
     [[nodiscard]] uint64_t GridVersion() const { return gridVersion; }
-    /// Ground height of the grid, or none without a grid.
-    [[nodiscard]] std::optional<float> GroundHeight() const;
+    /// Ground height of the grid, or none without a grid. Inline: every walker asks every frame.
+    [[nodiscard]] std::optional<float> GroundHeight() const {
+        if (!hasGrid) return std::nullopt;
+        return options.origin.y;
+    }
 
     /// A path from `from` to `to` through the grid (a straight line without one). Empty only
     /// when the grid has no walkable cell.

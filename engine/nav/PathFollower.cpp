@@ -23,8 +23,25 @@ float FlatDistance(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
+[[gnu::always_inline]] inline void PathFollower::Refresh(const Transform& t) {
+    if (!pathFound || path.points.empty()) {
+        remaining = kInfinity;
+        reached = false;
+        return;
+    }
+    // The path's segments summed in path order, as their lengths were measured at the search.
+    const size_t count = path.points.size();
+    const size_t next = std::min(nextPoint, count - 1);
+    float left = FlatDistance(t.Position(), aim);
+    for (size_t k = next + 1; k < count; ++k) left += segmentLengths[k];
+    remaining = left;
+    reached = left <= std::max(0.0f, endReachedDistance);
+}
+
 bool PathFollower::HasDestination() const {
-    return std::isfinite(destination.x) && std::isfinite(destination.y) && std::isfinite(destination.z);
+    // v * 0 is a zero for a finite v and NaN for an infinite or NaN one, so the sum is zero
+    // exactly when all three are finite; one test in place of three.
+    return destination.x * 0.0f + destination.y * 0.0f + destination.z * 0.0f == 0.0f;
 }
 
 void PathFollower::Update() {
@@ -40,11 +57,15 @@ void PathFollower::Update() {
         StandStill();  // waits for its answer where it stands
         return;
     }
-    const bool moved = !std::isfinite(searchedDestination.x) ||
-                       Distance(destination, searchedDestination) > kRepathDistance;
+    // The destination is finite here, so the searched one with the same bits is 0 away; a
+    // position with the bits it was left at is 0 away too (or NaN away, equally not displaced).
+    const bool moved = !SameBits(destination, searchedDestination) &&
+                       (!std::isfinite(searchedDestination.x) ||
+                        Distance(destination, searchedDestination) > kRepathDistance);
     const bool gridChanged = Nav().GridVersion() != searchedGridVersion;
     Transform* t = transform();
-    const bool displaced = FlatDistance(t->Position(), leftAt) > kDisplacedDistance;
+    const Vec3 at = t->Position();
+    const bool displaced = !SameBits(at, leftAt) && FlatDistance(at, leftAt) > kDisplacedDistance;
     if (moved || gridChanged || displaced) {
         if (!Nav().RequestSearch(*this)) {
             searchQueued = true;
@@ -91,6 +112,9 @@ void PathFollower::Searched(Vec3 from, Vec3 to, uint64_t version) {
     leftAt = from;  // moved since by something else, it searches again
     nextPoint = 1;
     pathFound = !path.IsEmpty();
+    const std::vector<Vec3>& p = path.points;
+    segmentLengths.resize(p.size());
+    for (size_t k = 1; k < p.size(); ++k) segmentLengths[k] = FlatDistance(p[k - 1], p[k]);
     if (pathFound) AimAtNextPoint();
     Refresh(*transform());
 }
@@ -135,23 +159,10 @@ void PathFollower::Advance(Transform& t, float dt) {
     lastMove = travel;
     lastMoveSeconds = dt;
     if (travel.LengthSquared() > 1e-12f && rotationSpeed > 0.0f)
-        t.SetRotation(RotateTowards(facing, Quat::LookRotation(travel), rotationSpeed * dt));
+        t.SetRotation(RotateTowards(facing, Quat::LookRotationFlat(travel.x, travel.z), rotationSpeed * dt));
 }
 
 void PathFollower::AimAtNextPoint() { aim = path.points[std::min(nextPoint, path.points.size() - 1)]; }
 
-void PathFollower::Refresh(const Transform& t) {
-    if (!pathFound || path.points.empty()) {
-        remaining = kInfinity;
-        reached = false;
-        return;
-    }
-    const std::vector<Vec3>& p = path.points;
-    const size_t next = std::min(nextPoint, p.size() - 1);
-    float left = FlatDistance(t.Position(), aim);
-    for (size_t k = next + 1; k < p.size(); ++k) left += FlatDistance(p[k - 1], p[k]);
-    remaining = left;
-    reached = left <= std::max(0.0f, endReachedDistance);
-}
 
 }  // namespace engine

@@ -83,8 +83,9 @@ private:
     }
     /// Points `aim` at path point nextPoint, or the last one; the path must not be empty.
     void AimAtNextPoint();
-    /// The remaining distance and the end-of-path flag from where `t` stands now.
-    void Refresh(const Transform& t);
+    /// The remaining distance and the end-of-path flag from where `t` stands now. Inline, in
+    /// PathFollower.cpp alone: every Update ends with it.
+    inline void Refresh(const Transform& t);
     [[nodiscard]] NavSystem& Nav();
 
     // Every field is read or written by a walking Update, so they are packed without holes:
@@ -105,6 +106,8 @@ private:
     Vec3 leftAt;  // where the last Update or search left the object
     Vec3 lastMove;
     NavSystem* nav = nullptr;  // this world's, resolved on first use
+    // The flat length of each path segment, point k-1 to point k at index k; set per search.
+    std::vector<float> segmentLengths;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Math.h"
+#include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -52,4 +54,29 @@ TEST(Nlerp, BlendsTheShortWayRoundAndStaysUnitLength) {
 TEST(Nlerp, ZeroLengthInputsGiveTheTarget) {
     const Quat yaw90 = Quat::AngleAxis(90.0f, engine::Vec3::Up());
     EXPECT_EQ(engine::Nlerp(Quat{0.0f, 0.0f, 0.0f, 0.0f}, yaw90, 0.0f), yaw90);
+}
+
+TEST(LookRotationFlat, GivesLookRotationsBitsForEveryGroundPlaneDirection) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> values = {0.0f, -0.0f, 1e-30f, -1e-30f, 1e-7f, -1e-7f, 1e-6f, -1e-6f, 7e-7f,
+                                 0.3f, -0.3f, 1.0f, -1.0f, 3.7f, -3.7f, 1e20f, -1e20f, inf, -inf, nan};
+    for (int i = 0; i < 720; ++i) {
+        const float a = static_cast<float>(i) * 0.5f * engine::kDeg2Rad;
+        for (float len : {1e-6f, 0.013f, 1.0f, 42.0f}) {
+            values.push_back(std::sin(a) * len);
+            values.push_back(std::cos(a) * len);
+        }
+    }
+    for (size_t i = 0; i + 1 < values.size(); ++i) {
+        for (size_t j : {i + 1, values.size() - 1 - i, (i * 7) % values.size()}) {
+            const float x = values[i], z = values[j];
+            SCOPED_TRACE(testing::Message() << "x=" << x << " z=" << z);
+            EXPECT_TRUE(engine::SameBits(Quat::LookRotationFlat(x, z), Quat::LookRotation({x, 0.0f, z})));
+            EXPECT_TRUE(engine::SameBits(Quat::LookRotationFlat(z, x), Quat::LookRotation({z, 0.0f, x})));
+        }
+    }
+    for (float x : {0.0f, -0.0f, 1e-30f, -0.3f, 1.0f, inf, nan})
+        for (float z : {0.0f, -0.0f, 1e-30f, 0.3f, -1.0f, -inf, nan})
+            EXPECT_TRUE(engine::SameBits(Quat::LookRotationFlat(x, z), Quat::LookRotation({x, 0.0f, z})));
 }
