@@ -109,14 +109,9 @@ struct Quat {
     }
 };
 
-// Inline, like the turn below: every walker calls both every frame.
-inline Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
-    Vec3 f = forward.Normalized();
-    if (f.LengthSquared() < 1e-12f) return Identity();
-    Vec3 r = Cross(up, f).Normalized();
-    if (r.LengthSquared() < 1e-12f) r = Cross(Vec3::Forward(), f).Normalized();
-    Vec3 u = Cross(f, r);
-    // Rotation matrix columns r, u, f to quaternion.
+namespace detail {
+// The rotation whose matrix has the columns r, u and f (orthonormal), as a quaternion.
+inline Quat QuatOfColumns(Vec3 r, Vec3 u, Vec3 f) {
     float m00 = r.x, m01 = u.x, m02 = f.x;
     float m10 = r.y, m11 = u.y, m12 = f.y;
     float m20 = r.z, m21 = u.z, m22 = f.z;
@@ -137,6 +132,17 @@ inline Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     }
     return q;
 }
+}  // namespace detail
+
+// Inline, like the turn below: every walker calls both every frame.
+inline Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+    Vec3 f = forward.Normalized();
+    if (f.LengthSquared() < 1e-12f) return Identity();
+    Vec3 r = Cross(up, f).Normalized();
+    if (r.LengthSquared() < 1e-12f) r = Cross(Vec3::Forward(), f).Normalized();
+    Vec3 u = Cross(f, r);
+    return detail::QuatOfColumns(r, u, f);
+}
 
 // LookRotation with forward.y = +0 and up = (0, 1, 0), skipping only what those give exactly:
 // f.y is +0 / len = +0; the square of +0 adds nothing to a square; and Cross(up, f) is
@@ -154,25 +160,7 @@ inline Quat Quat::LookRotationFlat(float x, float z) {
     r = rLen > 1e-6f ? r / rLen : Vec3{};
     if (r.LengthSquared() < 1e-12f) r = Cross(Vec3::Forward(), f).Normalized();
     Vec3 u = Cross(f, r);
-    float m00 = r.x, m01 = u.x, m02 = f.x;
-    float m10 = r.y, m11 = u.y, m12 = f.y;
-    float m20 = r.z, m21 = u.z, m22 = f.z;
-    float trace = m00 + m11 + m22;
-    Quat q;
-    if (trace > 0.0f) {
-        float s = std::sqrt(trace + 1.0f) * 2.0f;
-        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
-    } else if (m00 > m11 && m00 > m22) {
-        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
-        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
-    } else if (m11 > m22) {
-        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
-        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
-    } else {
-        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
-        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
-    }
-    return q;
+    return detail::QuatOfColumns(r, u, f);
 }
 
 namespace detail {
