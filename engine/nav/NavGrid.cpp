@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "engine/Log.h"
 
@@ -195,54 +196,47 @@ bool NavGrid::IsLineWalkable(Vec3 a, Vec3 b) const {
     const auto width = static_cast<unsigned>(opts.width), depth = static_cast<unsigned>(opts.depth);
     const ptrdiff_t stepX = sx, stepZ = static_cast<ptrdiff_t>(sz) * opts.width;
     ptrdiff_t cell = static_cast<ptrdiff_t>(Index(x, z));
-    // The walk never goes more than one cell past the end cell (a boundary met at the very end
-    // or within the corner tie), the float error of t staying far below a cell's step for a
-    // segment this short; with two cells of margin to the grid's edges it needs no bounds.
-    const float loX = std::min(ax, bx), hiX = std::max(ax, bx), loZ = std::min(az, bz), hiZ = std::max(az, bz);
-    if (loX >= 2.0f && loZ >= 2.0f && hiX < static_cast<float>(opts.width - 2) &&
-        hiZ < static_cast<float>(opts.depth - 2) && hiX - loX <= kInnerSpan && hiZ - loZ <= kInnerSpan) {
-        const uint8_t* const cells = walkable.data();
+    // One walk, with or without the bounds checks. The walk never goes more than one cell past
+    // the end cell (a boundary met at the very end or within the corner tie), the float error of
+    // t staying far below a cell's step for a segment this short; with two cells of margin to
+    // the grid's edges it needs no bounds.
+    const uint8_t* const cells = walkable.data();
+    auto walk = [&](auto checked) {
         while (std::min(tMaxX, tMaxZ) <= 1.0f) {
             if (std::fabs(tMaxX - tMaxZ) <= kCornerTie) {
+                // Through a corner: both cells beside it must be walkable.
+                if constexpr (checked) {
+                    x += sx;
+                    z += sz;
+                    if (static_cast<unsigned>(x) >= width || static_cast<unsigned>(z) >= depth) return false;
+                }
                 if (cells[cell + stepX] == 0 || cells[cell + stepZ] == 0) return false;
                 cell += stepX + stepZ;
                 tMaxX += tDeltaX;
                 tMaxZ += tDeltaZ;
             } else if (tMaxX < tMaxZ) {
+                if constexpr (checked) {
+                    x += sx;
+                    if (static_cast<unsigned>(x) >= width) return false;
+                }
                 cell += stepX;
                 tMaxX += tDeltaX;
             } else {
+                if constexpr (checked) {
+                    z += sz;
+                    if (static_cast<unsigned>(z) >= depth) return false;
+                }
                 cell += stepZ;
                 tMaxZ += tDeltaZ;
             }
             if (cells[cell] == 0) return false;
         }
         return true;
-    }
-    while (std::min(tMaxX, tMaxZ) <= 1.0f) {
-        if (std::fabs(tMaxX - tMaxZ) <= kCornerTie) {
-            // Through a corner: both cells beside it must be walkable.
-            x += sx;
-            z += sz;
-            if (static_cast<unsigned>(x) >= width || static_cast<unsigned>(z) >= depth) return false;
-            if (walkable[cell + stepX] == 0 || walkable[cell + stepZ] == 0) return false;
-            cell += stepX + stepZ;
-            tMaxX += tDeltaX;
-            tMaxZ += tDeltaZ;
-        } else if (tMaxX < tMaxZ) {
-            x += sx;
-            if (static_cast<unsigned>(x) >= width) return false;
-            cell += stepX;
-            tMaxX += tDeltaX;
-        } else {
-            z += sz;
-            if (static_cast<unsigned>(z) >= depth) return false;
-            cell += stepZ;
-            tMaxZ += tDeltaZ;
-        }
-        if (walkable[cell] == 0) return false;
-    }
-    return true;
+    };
+    const float loX = std::min(ax, bx), hiX = std::max(ax, bx), loZ = std::min(az, bz), hiZ = std::max(az, bz);
+    const bool inside = loX >= 2.0f && loZ >= 2.0f && hiX < static_cast<float>(opts.width - 2) &&
+                        hiZ < static_cast<float>(opts.depth - 2) && hiX - loX <= kInnerSpan && hiZ - loZ <= kInnerSpan;
+    return inside ? walk(std::false_type{}) : walk(std::true_type{});
 }
 
 void NavGrid::RebuildAreas() {
